@@ -1,0 +1,41 @@
+#pragma once
+
+// Just enough arbitrary-precision integer arithmetic for exact decimal to
+// binary conversion: multiplying and dividing by one 32-bit word, shifting,
+// and reading the leading bits. Storage is fixed; the conversion bounds its
+// sizes below the capacity.
+
+#include "wide_integer.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace bmi {
+
+inline constexpr int big_integer_capacity_bits = 2688;
+
+// An unsigned integer in 32-bit words, least significant first; words from
+// `size` on are zero.
+struct BigInteger {
+    std::array<std::uint32_t, big_integer_capacity_bits / 32> words{};
+    int size = 0;
+};
+
+// n = n * factor + addend. The result must fit the capacity.
+void multiply_add(BigInteger& n, std::uint32_t factor, std::uint32_t addend);
+
+// n = n * 2^count. The result must fit the capacity.
+void shift_left(BigInteger& n, int count);
+
+// n = floor(n / divisor), divisor non-zero; returns the remainder.
+std::uint32_t divide(BigInteger& n, std::uint32_t divisor);
+
+// The number of significant bits of n, 0 for zero.
+int bit_length(const BigInteger& n);
+
+// The leading bits of a non-zero n, aligned so that its top bit is bit 127,
+// with every lower bit jammed into the lowest one:
+// n = (result / 2^127) * 2^(bit_length(n) - 1), give or take the jam.
+Wide leading_bits(const BigInteger& n);
+
+}  // namespace bmi

@@ -1,0 +1,27 @@
+#pragma once
+
+// The rule: the body-mass index from weight and height, and its verdict.
+
+#include <bit>
+#include <cstdint>
+
+namespace bmi {
+
+enum class Verdict { thin, normal, overweight, obese };
+
+// Returned by body_mass_index for the measurements that have no index:
+// x / 0 for finite non-zero x, 0 / 0, infinity / infinity, a quotient too
+// large for a double from finite measurements, and any NaN. One fixed bit
+// pattern, so that the result is the same everywhere.
+inline const double no_index = std::bit_cast<double>(std::uint64_t{0x7FF8'0000'0000'0000});
+
+// weight [kg] * 10000 / (height [cm] * height [cm]) in kg/m^2. Each step is
+// rounded to a 64-bit significand (the first is exact), and the quotient is
+// then rounded once to a double. A quiet NaN (no_index) where there is none.
+double body_mass_index(double weight, double height);
+
+// The verdict for an index; each threshold belongs to the category above it.
+// The dialogue never passes a NaN; one falls through every test to `obese`.
+Verdict classify_index(double index);
+
+}  // namespace bmi

@@ -1,0 +1,128 @@
+#include "decimal_to_double.hpp"
+
+#include "big_integer.hpp"
+#include "double_packing.hpp"
+#include "wide_integer.hpp"
+
+#include <bit>
+#include <cstdint>
+
+namespace bmi {
+
+namespace {
+
+// 0.d1... * 10^exponent with d1 non-zero lies in [10^(exponent-1), 10^exponent).
+// Above this exponent every value exceeds the largest double (1.8e308) by
+// more than any rounding; below the other every value is under half the
+// smallest subnormal (2.5e-324) and rounds to zero.
+constexpr std::int64_t overflow_exponent = 310;
+constexpr std::int64_t underflow_exponent = -324;
+
+// The integer of the kept digits is scaled by 10^scale. Scaling up, the
+// product stays below 10^310 < 2^1030. Scaling down, the integer is first
+// shifted so that the quotient keeps 67 bits: at most 2^(67 + 1) times the
+// divisor 5^1093 < 2^2538 (1093 = 324 + 769, the deepest scale), or the
+// integer itself, under 10^769 < 2^2555. The capacity covers both.
+constexpr int quotient_bits = 67;
+constexpr int max_power_of_five = 1093;
+static_assert(-underflow_exponent + max_significant_digits == max_power_of_five);
+static_assert(big_integer_capacity_bits >= quotient_bits + 1 + 2538 + 32);
+static_assert(big_integer_capacity_bits >= 2555 + 32);
+
+constexpr std::uint32_t ten_to_the_9 = 1'000'000'000;
+constexpr std::uint32_t five_to_the_13 = 1'220'703'125;
+
+constexpr std::uint32_t power(std::uint32_t base, int exponent)
+{
+    std::uint32_t result = 1;
+    for (int i = 0; i < exponent; ++i) {
+        result *= base;
+    }
+    return result;
+}
+
+BigInteger kept_digits_as_integer(const DecimalNumber& number)
+{
+    // Nine digits at a time, each chunk below 10^9 < 2^32.
+    BigInteger n;
+    std::uint32_t chunk = 0;
+    int chunk_length = 0;
+    for (int i = 0; i < number.digit_count; ++i) {
+        chunk = chunk * 10 + number.digits[static_cast<std::size_t>(i)];
+        if (++chunk_length == 9) {
+            multiply_add(n, ten_to_the_9, chunk);
+            chunk = 0;
+            chunk_length = 0;
+        }
+    }
+    if (chunk_length > 0) {
+        multiply_add(n, power(10, chunk_length), chunk);
+    }
+    return n;
+}
+
+void multiply_by_power_of_ten(BigInteger& n, int exponent)
+{
+    for (; exponent >= 9; exponent -= 9) {
+        multiply_add(n, ten_to_the_9, 0);
+    }
+    multiply_add(n, power(10, exponent), 0);
+}
+
+// Returns whether the division was inexact. floor(floor(n / a) / b) is
+// floor(n / (a * b)), and the whole is exact only if every step is.
+bool divide_by_power_of_five(BigInteger& n, int exponent)
+{
+    bool inexact = false;
+    for (; exponent >= 13; exponent -= 13) {
+        inexact |= divide(n, five_to_the_13) != 0;
+    }
+    inexact |= divide(n, power(5, exponent)) != 0;
+    return inexact;
+}
+
+// An upper bound on the bit length of 5^exponent, for exponent >= 0:
+// log2(5) < 2.322.
+int max_bit_length_of_power_of_five(int exponent)
+{
+    return exponent * 2322 / 1000 + 1;
+}
+
+}  // namespace
+
+double decimal_to_double(const DecimalNumber& number)
+{
+    if (number.digit_count == 0 || number.exponent < underflow_exponent) {
+        return number.negative ? -0.0 : 0.0;
+    }
+    if (number.exponent > overflow_exponent) {
+        const std::uint64_t infinity = number.negative ? 0xFFF0'0000'0000'0000 : 0x7FF0'0000'0000'0000;
+        return std::bit_cast<double>(infinity);
+    }
+
+    // The value is n * 10^scale * 2^binary_scale, give or take the dropped digits.
+    BigInteger n = kept_digits_as_integer(number);
+    const auto scale = static_cast<int>(number.exponent - number.digit_count);
+    int binary_scale = 0;
+    bool inexact = number.digits_dropped;
+    if (scale >= 0) {
+        multiply_by_power_of_ten(n, scale);
+    } else {
+        // n / 10^k = (n / 5^k) * 2^-k; shift first so that the quotient keeps
+        // quotient_bits bits.
+        const int k = -scale;
+        const int shift = quotient_bits + max_bit_length_of_power_of_five(k) - bit_length(n);
+        if (shift > 0) {
+            shift_left(n, shift);
+            binary_scale = -shift;
+        }
+        inexact |= divide_by_power_of_five(n, k);
+        binary_scale -= k;
+    }
+
+    Wide significand = leading_bits(n);
+    significand.low |= inexact ? 1U : 0U;
+    return pack_double(number.negative, bit_length(n) - 1 + binary_scale, significand);
+}
+
+}  // namespace bmi

@@ -1,0 +1,6 @@
+#include "dialogue.hpp"
+
+int main()
+{
+    return bmi::run_dialogue();
+}

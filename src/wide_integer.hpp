@@ -1,0 +1,79 @@
+#pragma once
+
+// Unsigned 128-bit arithmetic from two 64-bit halves: the standard has no
+// wider integer type, and the results must not depend on a compiler's one.
+
+#include <bit>
+#include <cstdint>
+
+namespace bmi {
+
+// An unsigned 128-bit integer: high * 2^64 + low.
+struct Wide {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+};
+
+// The full 128-bit product of two 64-bit integers, from four 32x32->64
+// partial products.
+constexpr Wide multiply_wide(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t half_mask = 0xFFFF'FFFF;
+    const std::uint64_t a_low = a & half_mask;
+    const std::uint64_t a_high = a >> 32;
+    const std::uint64_t b_low = b & half_mask;
+    const std::uint64_t b_high = b >> 32;
+
+    const std::uint64_t low_low = a_low * b_low;
+    const std::uint64_t high_low = a_high * b_low;
+    const std::uint64_t low_high = a_low * b_high;
+    const std::uint64_t high_high = a_high * b_high;
+
+    // At most 3 * (2^32 - 1) + (2^32 - 1)^2 - (2^32 - 1) = 2^64 - 1: no carry lost.
+    const std::uint64_t middle = (low_low >> 32) + (high_low & half_mask) + low_high;
+    return {high_high + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & half_mask)};
+}
+
+// x shifted left by count bits, 0 <= count < 128; bits shifted out are lost.
+constexpr Wide shift_left(Wide x, int count)
+{
+    if (count == 0) {
+        return x;
+    }
+    if (count < 64) {
+        return {(x.high << count) | (x.low >> (64 - count)), x.low << count};
+    }
+    return {x.low << (count - 64), 0};
+}
+
+// x shifted right by count bits, for any count >= 0, with every bit shifted
+// out ORed into the lowest bit ("jammed"), so that rounding still sees that
+// the value was inexact. Callers keep that lowest bit below the rounding
+// position.
+constexpr Wide shift_right_jam(Wide x, int count)
+{
+    if (count == 0) {
+        return x;
+    }
+    std::uint64_t lost = 0;
+    Wide result;
+    if (count < 64) {
+        lost = x.low << (64 - count);
+        result = {x.high >> count, (x.high << (64 - count)) | (x.low >> count)};
+    } else if (count < 128) {
+        lost = count == 64 ? x.low : x.low | (x.high << (128 - count));
+        result = {0, x.high >> (count - 64)};
+    } else {
+        lost = x.high | x.low;
+    }
+    result.low |= lost != 0 ? 1U : 0U;
+    return result;
+}
+
+// The number of leading zero bits of x, 128 for zero.
+constexpr int count_leading_zeros(Wide x)
+{
+    return x.high != 0 ? std::countl_zero(x.high) : 64 + std::countl_zero(x.low);
+}
+
+}  // namespace bmi
