@@ -1,0 +1,164 @@
+// Conversion to the nearest double, against reference data from other
+// parsers' test suites and against the C library's strtod.
+
+#include "bits.hpp"
+#include "decimal_scanner.hpp"
+#include "decimal_to_double.hpp"
+#include "string_source.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+using bmi::testing::bits_of;
+using bmi::testing::describe;
+using bmi::testing::from_bits;
+using bmi::testing::StringSource;
+
+// The double the whole of `text` reads as; a failure if it is not all one number.
+double read_whole(const std::string& text)
+{
+    StringSource source{text};
+    const std::optional<bmi::DecimalNumber> number = bmi::scan_decimal(source);
+    EXPECT_TRUE(number.has_value()) << text.substr(0, 80);
+    EXPECT_EQ(source.rest(), "") << text.substr(0, 80);
+    return number ? bmi::decimal_to_double(*number) : 0;
+}
+
+void expect_like_strtod(const std::string& text)
+{
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const double value = read_whole(text);
+    EXPECT_EQ(bits_of(value), bits_of(expected))
+        << text.substr(0, 200) << (text.size() > 200 ? "..." : "") << ": " << describe(value)
+        << ", strtod " << describe(expected);
+}
+
+TEST(DecimalToDouble, AgreesWithReferenceData)
+{
+    const std::filesystem::path folder = std::filesystem::path(BMI_CHECK_TESTDATA_DIR) / "decimal-to-double";
+    if (!std::filesystem::is_directory(folder)) {
+        GTEST_SKIP() << "no reference data at " << folder << " (set BMI_CHECK_TESTDATA_DIR)";
+    }
+    long cases = 0;
+    long failures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        std::string line;
+        while (std::getline(file, line)) {
+            const std::size_t space = line.find(' ');
+            ASSERT_EQ(space, 16U) << entry.path() << ": " << line.substr(0, 80);
+            const std::uint64_t expected = std::stoull(line.substr(0, 16), nullptr, 16);
+            const std::string text = line.substr(17);
+            const double value = read_whole(text);
+            ++cases;
+            if (bits_of(value) != expected && ++failures <= 10) {
+                ADD_FAILURE() << entry.path().filename() << ": " << text.substr(0, 200) << " reads as "
+                              << describe(value) << ", want " << describe(from_bits(expected));
+            }
+        }
+    }
+    std::printf("[ reference ] %ld strings, %ld wrong\n", cases, failures);
+    EXPECT_GT(cases, 20'000);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(DecimalToDouble, AgreesWithStrtodOnShortestAndLongerForms)
+{
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::mt19937_64 random{1};
+    char text[64];
+    for (int i = 0; i < 200'000; ++i) {
+        const double x = from_bits(random());
+        if (!std::isfinite(x)) {
+            continue;
+        }
+        std::snprintf(text, sizeof text, "%.*g", static_cast<int>(random() % 20) + 1, x);
+        expect_like_strtod(text);
+    }
+}
+
+TEST(DecimalToDouble, AgreesWithStrtodOnRandomDigitStrings)
+{
+    // Random digits, a random full stop and exponent, up to 1200 digits long,
+    // across the range where rounding is hard: near overflow and in the subnormals.
+    std::mt19937_64 random{2};
+    for (int i = 0; i < 20'000; ++i) {
+        std::string text;
+        const auto length = static_cast<std::size_t>(1 + random() % (i % 10 == 0 ? 1200 : 40));
+        const std::size_t point = random() % (length + 1);
+        for (std::size_t j = 0; j < length; ++j) {
+            if (j == point) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + random() % 10);
+        }
+        text += 'e' + std::to_string(static_cast<int>(random() % 720) - 360);
+        expect_like_strtod(text);
+    }
+}
+
+// Exactly halfway between two doubles, the rounding goes to the even one;
+// anything past the halfway point, however far out, goes up. The halfway
+// strings are the exact decimal values of long doubles (x87 only).
+TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
+{
+    if (std::numeric_limits<long double>::digits < 64) {
+        GTEST_SKIP() << "long double cannot hold the halfway points here";
+    }
+    std::mt19937_64 random{3};
+    static char text[2048];
+    for (int i = 0; i < 3'000; ++i) {
+        const double low = std::abs(from_bits(random() >> (i % 3 == 0 ? 1 : 2)));
+        const double high = std::nextafter(low, 1e308);
+        if (!std::isfinite(high)) {
+            continue;
+        }
+        const long double halfway = (static_cast<long double>(low) + high) / 2;
+        std::snprintf(text, sizeof text, "%.800Le", halfway);
+        std::string exact = text;
+        // Trim the exponent's trailing zeros of the significand away.
+        const std::size_t e = exact.find('e');
+        std::string digits = exact.substr(0, e);
+        while (digits.back() == '0') {
+            digits.pop_back();
+        }
+        const std::string exponent = exact.substr(e);
+        expect_like_strtod(digits + exponent);
+        expect_like_strtod(digits + std::string(1000, '0') + "1" + exponent);
+        std::string below = digits;
+        below.pop_back();  // drop the last significant digit: just under halfway
+        expect_like_strtod(below + exponent);
+    }
+}
+
+TEST(DecimalToDouble, LongTokensReadCorrectly)
+{
+    const std::string million_zeros(1'000'000, '0');
+    EXPECT_EQ(read_whole("1" + million_zeros), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(read_whole("0." + million_zeros + "1"), 0.0);
+    EXPECT_EQ(read_whole("1" + million_zeros + "e-1000000"), 1.0);
+    EXPECT_EQ(read_whole("0." + million_zeros + "17e1000003"), 170.0);
+    EXPECT_EQ(read_whole("6" + million_zeros + "." + million_zeros + "e-999999"), 60.0);
+    // 1 + 2^-53 is halfway between 1 and the next double: alone it rounds to
+    // even, with a 1 a million digits further out it rounds up.
+    const std::string halfway = "1.00000000000000011102230246251565404236316680908203125";
+    EXPECT_EQ(bits_of(read_whole(halfway)), bits_of(1.0));
+    EXPECT_EQ(bits_of(read_whole(halfway + million_zeros + "1")), bits_of(std::nextafter(1.0, 2.0)));
+    EXPECT_EQ(bits_of(read_whole(halfway + million_zeros)), bits_of(1.0));
+}
+
+}  // namespace
