@@ -62,6 +62,29 @@ void write_all(int fd, const std::string& text)
 
 }  // namespace
 
+std::vector<std::string> program_command(const std::string& program)
+{
+    std::vector<std::string> command;
+    if (const char* emulator = std::getenv("BMI_CHECK_EMULATOR")) {
+        std::string word;
+        for (const char* c = emulator;; ++c) {
+            if (*c == ' ' || *c == '\0') {
+                if (!word.empty()) {
+                    command.push_back(word);
+                }
+                word.clear();
+                if (*c == '\0') {
+                    break;
+                }
+            } else {
+                word += *c;
+            }
+        }
+    }
+    command.push_back(program);
+    return command;
+}
+
 ProgramResult run_program(const std::string& program, const ProgramRun& run)
 {
     const int input = temporary_file();
@@ -70,9 +93,11 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
     const int output = run.output_path.empty() ? temporary_file() : -1;
     const int errors = temporary_file();
 
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : run.arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    std::vector<std::string> command = program_command(program);
+    command.insert(command.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : command) {
+        argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
     std::vector<char*> envp;
@@ -93,7 +118,7 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
         if (out < 0 || dup2(input, 0) < 0 || dup2(out, 1) < 0 || dup2(errors, 2) < 0) {
             _exit(126);
         }
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(input);

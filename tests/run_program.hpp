@@ -21,6 +21,11 @@ struct ProgramResult {
     int signal = 0;       // the signal that ended it, 0 if none
 };
 
+// The command that runs `program`: the program itself, or, where tests run
+// under an emulator (a cross build), the emulator's words before it, taken
+// from BMI_CHECK_EMULATOR (words separated by spaces).
+std::vector<std::string> program_command(const std::string& program);
+
 // Runs `program` and waits for it.
 ProgramResult run_program(const std::string& program, const ProgramRun& run);
 

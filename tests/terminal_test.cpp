@@ -2,6 +2,7 @@
 // the prompts are on screen before anything is typed, each answer is taken
 // as soon as Enter is pressed, and Ctrl-C ends it at once.
 
+#include "run_program.hpp"
 #include "texts.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,12 @@ public:
             return;
         }
         const std::string slave_name = ptsname(master_);
+        std::vector<std::string> command = bmi::testing::program_command(BMI_CHECK_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& word : command) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
         child_ = fork();
         if (child_ == 0) {
             close(master_);
@@ -59,9 +67,8 @@ public:
             if (slave > 2) {
                 close(slave);
             }
-            char* argv[] = {const_cast<char*>(BMI_CHECK_PROGRAM), nullptr};
             char* envp[] = {nullptr};
-            execve(BMI_CHECK_PROGRAM, argv, envp);
+            execve(argv[0], argv.data(), envp);
             _exit(127);
         }
     }
