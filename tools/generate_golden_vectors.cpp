@@ -1,0 +1,146 @@
+// Writes the golden index vectors: measurements with the index that the x87
+// floating-point unit computes for them, so that every platform can check its
+// bits without that hardware. Run only where long double is the x87 80-bit
+// format:
+//
+//   generate_golden_vectors > tests/data/golden_index_vectors.txt
+//
+// Each line: weight, height and index as the 16 hexadecimal digits of their
+// doubles, then the verdict: t(hin), n(ormal), o(verweight), b (obese), or
+// - where the measurements have no index (its bits are then 7ff8000000000000).
+// The pairs come from a fixed generator, so the file is the same every time.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t no_index_bits = 0x7FF8'0000'0000'0000;
+
+// SplitMix64: small, fixed and fully specified, so the pairs never change.
+struct Random {
+    std::uint64_t state;
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9E37'79B9'7F4A'7C15);
+        z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9;
+        z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EB;
+        return z ^ (z >> 31);
+    }
+
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+};
+
+double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+// The double with these bits, its NaNs made quiet: on 32-bit x86 a signalling
+// NaN is made quiet as soon as it passes through the floating-point unit, and
+// the file must not depend on where it was written.
+double quiet(std::uint64_t bits)
+{
+    constexpr std::uint64_t exponent_mask = std::uint64_t{0x7FF} << 52;
+    if ((bits & exponent_mask) == exponent_mask && (bits & ~(exponent_mask | std::uint64_t{1} << 63)) != 0) {
+        bits |= std::uint64_t{1} << 51;
+    }
+    return from_bits(bits);
+}
+
+// whole / 10^decimals, correctly rounded. Made by strtod rather than by a
+// division, which on 32-bit x86 could round twice and change the vectors.
+double decimal(int whole, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%de-%d", whole, decimals);
+    return std::strtod(text, nullptr);
+}
+
+// (1 + k / 2^20) * 2^exponent for a random k: exact everywhere.
+double power_of_two_times(Random& random, int exponent)
+{
+    return std::ldexp(1.0 + random.below(1 << 20) / double(1 << 20), exponent);
+}
+
+void write_pair(double weight, double height)
+{
+    const volatile long double scaled = static_cast<long double>(weight) * 10000.0L;
+    const volatile long double square = static_cast<long double>(height) * static_cast<long double>(height);
+    const volatile double index = static_cast<double>(scaled / square);
+
+    std::uint64_t index_bits = std::bit_cast<std::uint64_t>(static_cast<double>(index));
+    char verdict = '-';
+    if (std::isnan(index) || (std::isinf(index) && std::isfinite(weight))) {
+        index_bits = no_index_bits;
+    } else {
+        verdict = index < 20 ? 't' : index < 24 ? 'n' : index < 26 ? 'o' : 'b';
+    }
+    std::printf("%016llx %016llx %016llx %c\n", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(weight)),
+                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(height)),
+                static_cast<unsigned long long>(index_bits), verdict);
+}
+
+// A double with a uniformly random exponent over the whole range.
+double any_magnitude(Random& random)
+{
+    const std::uint64_t exponent = random.next() % 2047;
+    const std::uint64_t fraction = random.next() & ((std::uint64_t{1} << 52) - 1);
+    return from_bits((random.next() & (std::uint64_t{1} << 63)) | (exponent << 52) | fraction);
+}
+
+}  // namespace
+
+int main()
+{
+    if (std::numeric_limits<long double>::digits != 64) {
+        std::fputs("generate_golden_vectors: long double is not the x87 80-bit format here\n", stderr);
+        return 77;  // "skipped", to CTest
+    }
+    Random random{0x676F'6C64'656E};
+
+    // Measurements as people type them: 10 g and 1 mm steps.
+    for (int i = 0; i < 12'000; ++i) {
+        write_pair(decimal(200 + random.below(29'800), 2), decimal(400 + random.below(2'100), 1));
+    }
+    // Within a few ulps of each threshold.
+    for (const long double threshold : {20.0L, 24.0L, 26.0L}) {
+        for (int i = 0; i < 800; ++i) {
+            const double height = decimal(1'000 + random.below(1'500), 1);
+            double weight = static_cast<double>(threshold * height * height / 10000.0L);
+            for (int step = 0; step < 3; ++step) {
+                weight = std::nextafter(weight, 0.0);
+            }
+            for (int step = 0; step < 7; ++step, weight = std::nextafter(weight, 1e300)) {
+                write_pair(weight, height);
+            }
+        }
+    }
+    // Every magnitude, subnormal to huge, both signs; and raw bit patterns.
+    for (int i = 0; i < 6'000; ++i) {
+        write_pair(any_magnitude(random), any_magnitude(random));
+    }
+    for (int i = 0; i < 2'000; ++i) {
+        write_pair(quiet(random.next()), quiet(random.next()));
+    }
+    // Where the quotient overflows or underflows.
+    for (int i = 0; i < 1'500; ++i) {
+        write_pair(power_of_two_times(random, 800 + random.below(224)), power_of_two_times(random, -random.below(150)));
+        write_pair(power_of_two_times(random, -800 - random.below(274)), power_of_two_times(random, random.below(150)));
+    }
+    // Special values against each other and against ordinary ones.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> specials{0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
+                                       std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                       std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+                                       1.0, -1.0, 60.0, 170.0, -170.0, 1e-300, 1e300};
+    for (const double weight : specials) {
+        for (const double height : specials) {
+            write_pair(weight, height);
+        }
+    }
+    return 0;
+}
