@@ -57,34 +57,22 @@ Extended multiply(Extended a, Extended b)
 
 Extended divide(Extended a, Extended b)
 {
-    // Restoring long division, one quotient bit at a time. Both significands
-    // lie in [2^63, 2^64), so the quotient lies in (1/2, 2): 67 bits from its
-    // integer bit on leave at least 66 significant bits, the 64 kept, a round
-    // bit and one more, and the remainder decides the sticky bit.
-    constexpr int quotient_bits = 67;
-    const std::uint64_t divisor = b.significand;
-    std::uint64_t remainder = a.significand;
-    Wide quotient;
-    for (int i = 0; i < quotient_bits; ++i) {
-        // The remainder stays below the divisor, so doubling it needs at most
-        // one bit more than 64: `overflow` is that bit.
-        const bool overflow = i > 0 && (remainder >> 63) != 0;
-        if (i > 0) {
-            remainder <<= 1;
-        }
-        const bool bit = overflow || remainder >= divisor;
-        if (bit) {
-            remainder -= divisor;  // wraps back into range when `overflow`
-        }
-        quotient = shift_left(quotient, 1);
-        quotient.low |= bit ? 1U : 0U;
+    // Both significands lie in [2^63, 2^64), so the quotient lies in (1/2, 2):
+    // an integer bit, then 128 fraction bits in two long divisions, and the
+    // last remainder for the sticky bit.
+    const bool integer_bit = a.significand >= b.significand;
+    const std::uint64_t reduced = integer_bit ? a.significand - b.significand : a.significand;
+    const QuotientAndRemainder first = divide_wide(reduced, 0, b.significand);
+    const QuotientAndRemainder second = divide_wide(first.remainder, 0, b.significand);
+    Wide quotient{first.quotient, second.quotient};
+    int exponent = a.exponent - b.exponent - 1;
+    if (integer_bit) {
+        quotient = shift_right_jam(quotient, 1);
+        quotient.high |= std::uint64_t{1} << 63;
+        ++exponent;
     }
-
-    // The integer bit of the quotient is bit 66; normalise it to bit 127.
-    const int shift = count_leading_zeros(quotient);
-    quotient = shift_left(quotient, shift);
-    quotient.low |= remainder != 0 ? 1U : 0U;
-    return round_to_extended(a.negative != b.negative, a.exponent - b.exponent + 61 - shift, quotient);
+    quotient.low |= second.remainder != 0 ? 1U : 0U;
+    return round_to_extended(a.negative != b.negative, exponent, quotient);
 }
 
 }  // namespace bmi

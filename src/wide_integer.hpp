@@ -70,6 +70,43 @@ constexpr Wide shift_right_jam(Wide x, int count)
     return result;
 }
 
+struct QuotientAndRemainder {
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+};
+
+// (high * 2^64 + low) / divisor, for a divisor with bit 63 set and high below
+// it, so that the quotient fits in 64 bits. Long division in 32-bit digits
+// (Knuth's algorithm D): each quotient digit is estimated from the leading
+// digits and corrected at most twice, which a normalised divisor guarantees.
+constexpr QuotientAndRemainder divide_wide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor)
+{
+    constexpr std::uint64_t base = std::uint64_t{1} << 32;
+    const std::uint64_t divisor_high = divisor >> 32;
+    const std::uint64_t divisor_low = divisor & (base - 1);
+    // The digit of (top * base + next) / divisor, for top below the divisor.
+    const auto quotient_digit = [&](std::uint64_t top, std::uint64_t next) {
+        std::uint64_t digit = top / divisor_high;
+        std::uint64_t remainder = top % divisor_high;
+        while (digit >= base || digit * divisor_low > ((remainder << 32) | next)) {
+            --digit;
+            remainder += divisor_high;
+            if (remainder >= base) {
+                break;
+            }
+        }
+        return digit;
+    };
+    // Each partial remainder is below the divisor, so computing it modulo
+    // 2^64 loses nothing.
+    const std::uint64_t low_high = low >> 32;
+    const std::uint64_t low_low = low & (base - 1);
+    const std::uint64_t first = quotient_digit(high, low_high);
+    const std::uint64_t partial = ((high << 32) | low_high) - first * divisor;
+    const std::uint64_t second = quotient_digit(partial, low_low);
+    return {(first << 32) | second, ((partial << 32) | low_low) - second * divisor};
+}
+
 // The number of leading zero bits of x, 128 for zero.
 constexpr int count_leading_zeros(Wide x)
 {

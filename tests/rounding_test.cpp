@@ -51,6 +51,21 @@ TEST(WideInteger, ShiftRightJamKeepsEveryLostBitAsSticky)
     }
 }
 
+TEST(WideInteger, DividesByANormalisedDivisor)
+{
+    struct Case { std::uint64_t high, low, divisor, quotient, remainder; };
+    for (const Case& c : {Case{top - 1, all, top, all, top - 1},          // the largest quotient
+                          Case{all - 1, all, all, all, all - 1},
+                          Case{top, 0, top | 1, all - 1, 2},              // estimates need correcting
+                          Case{0x9877'8771'C225'3967, 0x40C3'9096'27C7'828B, 0xF000'0000'8EB0'3185,
+                               0xA2A1'A18A'07FF'9D08, 0xB389'EF81'AD6C'6563},
+                          Case{0, 12345, top, 0, 12345}}) {
+        const bmi::QuotientAndRemainder result = bmi::divide_wide(c.high, c.low, c.divisor);
+        EXPECT_EQ(result.quotient, c.quotient) << std::hex << c.high << ' ' << c.low << " / " << c.divisor;
+        EXPECT_EQ(result.remainder, c.remainder) << std::hex << c.high << ' ' << c.low << " / " << c.divisor;
+    }
+}
+
 TEST(Rounding, RoundsToNearestWithTiesToEven)
 {
     struct Case { Wide x; int bits; std::uint64_t significand; bool carried; };
