@@ -99,7 +99,7 @@ TEST(DecimalToDouble, AgreesWithStrtodOnRandomDigitStrings)
     for (int i = 0; i < 20'000; ++i) {
         std::string text;
         const auto length = static_cast<std::size_t>(1 + random() % (i % 10 == 0 ? 1200 : 40));
-        const std::size_t point = random() % (length + 1);
+        const auto point = static_cast<std::size_t>(random() % (length + 1));
         for (std::size_t j = 0; j < length; ++j) {
             if (j == point) {
                 text += '.';
