@@ -14,10 +14,25 @@ namespace {
 
 namespace texts = bmi::texts;
 
+// Set by the build: the tests run on another target, under an emulator.
+constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
+
+const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
+
+bool has_cp932_converter()
+{
+    const iconv_t converter = iconv_open("CP932", "UTF-8");
+    if (converter == no_converter) {
+        return false;
+    }
+    iconv_close(converter);
+    return true;
+}
+
 std::string to_cp932(std::u8string_view utf8)
 {
     const iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    if (converter == no_converter) {
         ADD_FAILURE() << "no CP932 converter";
         return {};
     }
@@ -42,6 +57,13 @@ struct TextCase {
 
 TEST(Texts, AreTheCodePage932BytesOfTheirWords)
 {
+    if (!has_cp932_converter()) {
+        // A cross toolchain's C library, run under an emulator, may come
+        // without its code page converters; the texts are the same bytes on
+        // every target, and the host's build checks them.
+        ASSERT_TRUE(cross_build) << "no CP932 converter";
+        GTEST_SKIP() << "no CP932 converter in this cross build's C library";
+    }
     for (const TextCase& c : {
              TextCase{texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48},
              TextCase{texts::rule, u8"-----------------------------------------------\n", 48},
