@@ -100,11 +100,16 @@ int main()
         std::fputs("generate_golden_vectors: long double is not the x87 80-bit format here\n", stderr);
         return 77;  // "skipped", to CTest
     }
+    // Function arguments are evaluated in no fixed order (GCC goes right to
+    // left, Clang left to right), so each draw is a statement of its own, the
+    // height first as the vectors were first written.
     Random random{0x676F'6C64'656E};
 
     // Measurements as people type them: 10 g and 1 mm steps.
     for (int i = 0; i < 12'000; ++i) {
-        write_pair(decimal(200 + random.below(29'800), 2), decimal(400 + random.below(2'100), 1));
+        const double height = decimal(400 + random.below(2'100), 1);
+        const double weight = decimal(200 + random.below(29'800), 2);
+        write_pair(weight, height);
     }
     // Within a few ulps of each threshold.
     for (const long double threshold : {20.0L, 24.0L, 26.0L}) {
@@ -121,15 +126,23 @@ int main()
     }
     // Every magnitude, subnormal to huge, both signs; and raw bit patterns.
     for (int i = 0; i < 6'000; ++i) {
-        write_pair(any_magnitude(random), any_magnitude(random));
+        const double height = any_magnitude(random);
+        const double weight = any_magnitude(random);
+        write_pair(weight, height);
     }
     for (int i = 0; i < 2'000; ++i) {
-        write_pair(quiet(random.next()), quiet(random.next()));
+        const double height = quiet(random.next());
+        const double weight = quiet(random.next());
+        write_pair(weight, height);
     }
     // Where the quotient overflows or underflows.
     for (int i = 0; i < 1'500; ++i) {
-        write_pair(power_of_two_times(random, 800 + random.below(224)), power_of_two_times(random, -random.below(150)));
-        write_pair(power_of_two_times(random, -800 - random.below(274)), power_of_two_times(random, random.below(150)));
+        const double small_height = power_of_two_times(random, -random.below(150));
+        const double large_weight = power_of_two_times(random, 800 + random.below(224));
+        write_pair(large_weight, small_height);
+        const double large_height = power_of_two_times(random, random.below(150));
+        const double small_weight = power_of_two_times(random, -800 - random.below(274));
+        write_pair(small_weight, large_height);
     }
     // Special values against each other and against ordinary ones.
     const double inf = std::numeric_limits<double>::infinity();
