@@ -14,11 +14,11 @@ namespace bmi {
 
 inline constexpr int big_integer_capacity_bits = 2688;
 
-// An unsigned integer in 32-bit words, least significant first; words from
-// `size` on are zero.
+// An unsigned integer in 32-bit words, least significant first. Only the
+// words below `size` are ever read, so the rest is left uninitialised.
 struct BigInteger {
-    std::array<std::uint32_t, big_integer_capacity_bits / 32> words{};
     int size = 0;
+    std::array<std::uint32_t, big_integer_capacity_bits / 32> words;
 };
 
 // n = n * factor + addend. The result must fit the capacity.

@@ -28,7 +28,8 @@ inline constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
 struct DecimalNumber {
     bool negative = false;
     int digit_count = 0;
-    std::array<std::uint8_t, max_significant_digits> digits{};
+    // Only the first digit_count are ever read; the rest is left uninitialised.
+    std::array<std::uint8_t, max_significant_digits> digits;
     // A non-zero digit beyond the kept ones: the value is slightly larger in
     // magnitude than the kept digits say. Dropped zeros do not set it.
     bool digits_dropped = false;

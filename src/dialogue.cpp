@@ -1,11 +1,12 @@
 #include "dialogue.hpp"
 
 #include "body_mass_index.hpp"
+#include "console.hpp"
 #include "number_reader.hpp"
 #include "texts.hpp"
 
 #include <cmath>
-#include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -16,46 +17,42 @@ namespace {
 constexpr int success = 0;
 constexpr int failure = 1;
 
-bool write(std::FILE* stream, std::string_view text)
-{
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-}
-
-// Writes the texts and sends them on at once, so that a prompt is on screen
-// (or in the pipe) before the read that follows it.
-bool write_and_flush(std::FILE* stream, std::initializer_list<std::string_view> texts)
+// Each text goes out as it is written, so a prompt is on screen (or in the
+// pipe) before the read that follows it.
+bool write_texts(int output, std::initializer_list<std::string_view> texts)
 {
     for (const std::string_view text : texts) {
-        if (!write(stream, text)) {
+        if (!write_text(output, text)) {
             return false;
         }
     }
-    return std::fflush(stream) == 0;
+    return true;
 }
 
-int fail(std::FILE* diagnostics, std::string_view message)
+int fail(int diagnostics, std::string_view message)
 {
-    write(diagnostics, message);
-    std::fflush(diagnostics);
+    write_text(diagnostics, message);  // nowhere left to report a failure of this
     return failure;
 }
 
 }  // namespace
 
-int run_dialogue(std::FILE* input, std::FILE* output, std::FILE* diagnostics)
+int run_dialogue(int input, int output, int diagnostics)
 {
-    if (!write_and_flush(output, {texts::banner, texts::rule, texts::weight_prompt})) {
+    ConsoleInput console;  // not value-initialised: its buffer need not be zeroed
+    console.descriptor = input;
+    if (!write_texts(output, {texts::banner, texts::rule, texts::weight_prompt})) {
         return fail(diagnostics, texts::write_failed);
     }
-    const std::optional<double> weight = read_number(input);
+    const std::optional<double> weight = read_number(console);
     if (!weight) {
         return fail(diagnostics, texts::weight_not_a_number);
     }
 
-    if (!write_and_flush(output, {texts::height_prompt})) {
+    if (!write_texts(output, {texts::height_prompt})) {
         return fail(diagnostics, texts::write_failed);
     }
-    const std::optional<double> height = read_number(input);
+    const std::optional<double> height = read_number(console);
     if (!height) {
         return fail(diagnostics, texts::height_not_a_number);
     }
@@ -64,7 +61,7 @@ int run_dialogue(std::FILE* input, std::FILE* output, std::FILE* diagnostics)
     if (std::isnan(index)) {
         return fail(diagnostics, texts::no_index);
     }
-    if (!write_and_flush(output, {texts::verdict(classify_index(index))})) {
+    if (!write_texts(output, {texts::verdict(classify_index(index))})) {
         return fail(diagnostics, texts::write_failed);
     }
     return success;
@@ -72,11 +69,12 @@ int run_dialogue(std::FILE* input, std::FILE* output, std::FILE* diagnostics)
 
 int run_dialogue()
 {
-    const int status = run_dialogue(stdin, stdout, stderr);
-    // Closing reports errors that only the close sees; a failure already
-    // reported is not reported twice.
-    if (std::fclose(stdout) != 0 && status == success) {
-        return fail(stderr, texts::write_failed);
+    constexpr int standard_input = 0;
+    constexpr int standard_output = 1;
+    constexpr int standard_error = 2;
+    const int status = run_dialogue(standard_input, standard_output, standard_error);
+    if (status == success && !close_output(standard_output)) {
+        return fail(standard_error, texts::write_failed);
     }
     return status;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdio>
-
 namespace bmi {
 
 // The whole program: asks for the weight and the height on standard output,
@@ -11,7 +9,7 @@ namespace bmi {
 // writing to standard output fails.
 int run_dialogue();
 
-// The same on the given streams; the output is flushed, not closed.
-int run_dialogue(std::FILE* input, std::FILE* output, std::FILE* diagnostics);
+// The same on the given file descriptors, which are left open.
+int run_dialogue(int input, int output, int diagnostics);
 
 }  // namespace bmi

@@ -7,18 +7,18 @@ namespace bmi {
 
 namespace {
 
-struct StreamSource {
-    std::FILE* stream;
+struct ConsoleSource {
+    ConsoleInput& input;
 
-    int next() { return std::getc(stream); }
-    void put_back(int c) { std::ungetc(c, stream); }
+    int next() { return read_byte(input); }
+    void put_back(int) { unread_byte(input); }
 };
 
 }  // namespace
 
-std::optional<double> read_number(std::FILE* input)
+std::optional<double> read_number(ConsoleInput& input)
 {
-    StreamSource source{input};
+    ConsoleSource source{input};
     const std::optional<DecimalNumber> number = scan_decimal(source);
     if (!number) {
         return std::nullopt;

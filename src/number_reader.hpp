@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdio>
+#include "console.hpp"
+
 #include <optional>
 
 namespace bmi {
 
-// Reads one number from the stream as "%lf" would in the C locale, less its
+// Reads one number from the input as "%lf" would in the C locale, less its
 // hexadecimal, infinity and NaN forms: white space is skipped, the longest
-// number is taken, and the byte after it stays in the stream. Empty when no
-// number is there. Reads byte by byte, so at a console it returns as soon as
-// the line with the number has been typed.
-std::optional<double> read_number(std::FILE* input);
+// number is taken, and the byte after it stays for the next read. Empty when
+// no number is there.
+std::optional<double> read_number(ConsoleInput& input);
 
 }  // namespace bmi
