@@ -1,8 +1,9 @@
 #pragma once
 
-// The console's streams as the system's file descriptors. Going past the C
-// library's buffered streams keeps the program to the two system calls it
-// needs: a start-up of the process and little else.
+// The console's streams as the system's file descriptors. Reading and writing
+// them directly, not through the C library's buffered streams, leaves no
+// stream buffers to allocate and few library functions for the dynamic loader
+// to bind: the program starts in little more than the time of the process.
 
 #include <array>
 #include <cstddef>
