@@ -5,6 +5,7 @@
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 #include "string_source.hpp"
+#include "test_scale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ namespace {
 using bmi::testing::bits_of;
 using bmi::testing::describe;
 using bmi::testing::from_bits;
+using bmi::testing::scaled;
 using bmi::testing::StringSource;
 
 // The double the whole of `text` reads as; a failure if it is not all one number.
@@ -81,7 +83,8 @@ TEST(DecimalToDouble, AgreesWithStrtodOnShortestAndLongerForms)
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     std::mt19937_64 random{1};
     char text[64];
-    for (int i = 0; i < 200'000; ++i) {
+    const int count = scaled(200'000);
+    for (int i = 0; i < count; ++i) {
         const double x = from_bits(random());
         if (!std::isfinite(x)) {
             continue;
@@ -96,7 +99,8 @@ TEST(DecimalToDouble, AgreesWithStrtodOnRandomDigitStrings)
     // Random digits, a random full stop and exponent, up to 1200 digits long,
     // across the range where rounding is hard: near overflow and in the subnormals.
     std::mt19937_64 random{2};
-    for (int i = 0; i < 20'000; ++i) {
+    const int count = scaled(20'000);
+    for (int i = 0; i < count; ++i) {
         std::string text;
         const auto length = static_cast<std::size_t>(1 + random() % (i % 10 == 0 ? 1200 : 40));
         const auto point = static_cast<std::size_t>(random() % (length + 1));
@@ -121,7 +125,8 @@ TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
     }
     std::mt19937_64 random{3};
     static char text[2048];
-    for (int i = 0; i < 3'000; ++i) {
+    const int count = scaled(3'000);
+    for (int i = 0; i < count; ++i) {
         const double low = std::abs(from_bits(random() >> (i % 3 == 0 ? 1 : 2)));
         const double high = std::nextafter(low, 1e308);
         if (!std::isfinite(high)) {
