@@ -11,7 +11,7 @@ struct ConsoleSource {
     ConsoleInput& input;
 
     int next() { return read_byte(input); }
-    void put_back(int) { unread_byte(input); }
+    void put_back(int /*byte*/) { unread_byte(input); }  // still in the console's buffer
 };
 
 }  // namespace

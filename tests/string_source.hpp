@@ -11,7 +11,7 @@ struct StringSource {
     std::size_t position = 0;
 
     int next() { return position < text.size() ? static_cast<unsigned char>(text[position++]) : -1; }
-    void put_back(int) { --position; }
+    void put_back(int /*byte*/) { --position; }  // still in the text
     std::string_view rest() const { return text.substr(position); }
 };
 
