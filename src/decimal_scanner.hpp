@@ -58,8 +58,11 @@ constexpr void keep_digit(DecimalNumber& number, int digit)
 //
 // Like the C library, this looks one byte ahead and no further: in "1e+x"
 // the number is 1, "1e+" is consumed and "x" is left.
+//
+// One pass over the syntax in the order the bytes come, kept in one piece so
+// that the look-ahead can be followed from top to bottom.
 template <class Source>
-std::optional<DecimalNumber> scan_decimal(Source& source)
+std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability-function-cognitive-complexity)
 {
     using detail::is_digit;
     DecimalNumber number;
