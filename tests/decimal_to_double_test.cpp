@@ -143,7 +143,9 @@ TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
         }
         const std::string exponent = exact.substr(e);
         expect_like_strtod(digits + exponent);
-        expect_like_strtod(digits + std::string(1000, '0') + "1" + exponent);
+        std::string above = digits;
+        above.append(1000, '0') += '1';  // a non-zero digit far out: just over halfway
+        expect_like_strtod(above + exponent);
         std::string below = digits;
         below.pop_back();  // drop the last significant digit: just under halfway
         expect_like_strtod(below + exponent);
