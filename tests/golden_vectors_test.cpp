@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +38,32 @@ char verdict_letter(bmi::Verdict verdict)
     return '?';
 }
 
+struct Vector {
+    std::uint64_t weight;
+    std::uint64_t height;
+    std::uint64_t index;
+    char verdict;
+};
+
+// A line as the generator writes it: weight, height and index as exactly 16
+// hexadecimal digits each, a space after each, then the verdict letter.
+std::optional<Vector> parse_vector(std::string_view line)
+{
+    constexpr std::size_t field = 16 + 1;
+    if (line.size() != 3 * field + 1) {
+        return std::nullopt;
+    }
+    std::array<std::uint64_t, 3> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        const char* first = line.data() + i * field;
+        const std::from_chars_result result = std::from_chars(first, first + 16, bits[i], 16);
+        if (result.ec != std::errc{} || result.ptr != first + 16 || first[16] != ' ') {
+            return std::nullopt;
+        }
+    }
+    return Vector{bits[0], bits[1], bits[2], line.back()};
+}
+
 TEST(GoldenVectors, IndexAndVerdictMatchTheHardwareBitForBit)
 {
     std::ifstream file(BMI_CHECK_GOLDEN_VECTORS);
@@ -43,14 +72,9 @@ TEST(GoldenVectors, IndexAndVerdictMatchTheHardwareBitForBit)
     long differed = 0;
     std::string line;
     while (std::getline(file, line)) {
-        std::uint64_t weight = 0;
-        std::uint64_t height = 0;
-        std::uint64_t expected = 0;
-        char letter = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%" SCNx64 " %" SCNx64 " %" SCNx64 " %c", &weight, &height, &expected,
-                              &letter),
-                  4)
-            << line;
+        const std::optional<Vector> vector = parse_vector(line);
+        ASSERT_TRUE(vector.has_value()) << line;
+        const auto [weight, height, expected, letter] = *vector;
         ++vectors;
         const double index = bmi::body_mass_index(from_bits(weight), from_bits(height));
         const char verdict = std::isnan(index) ? '-' : verdict_letter(bmi::classify_index(index));
