@@ -49,6 +49,7 @@ public:
         const std::string slave_name = ptsname(master_);
         std::vector<std::string> command = bmi::testing::program_command(BMI_CHECK_PROGRAM);
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (std::string& word : command) {
             argv.push_back(word.data());
         }
