@@ -119,8 +119,9 @@ int main()
             for (int step = 0; step < 3; ++step) {
                 weight = std::nextafter(weight, 0.0);
             }
-            for (int step = 0; step < 7; ++step, weight = std::nextafter(weight, 1e300)) {
+            for (int step = 0; step < 7; ++step) {
                 write_pair(weight, height);
+                weight = std::nextafter(weight, 1e300);
             }
         }
     }
