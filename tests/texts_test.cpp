@@ -17,7 +17,8 @@ namespace texts = bmi::texts;
 // Set by the build: the tests run on another target, under an emulator.
 constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
 
-const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
+// iconv_open's failure value, (iconv_t)-1 by its definition.
+const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 bool has_cp932_converter()
 {
