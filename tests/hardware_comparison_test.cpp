@@ -3,6 +3,7 @@
 
 #include "bits.hpp"
 #include "body_mass_index.hpp"
+#include "hardware_index.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,8 @@ namespace {
 using bmi::testing::bits_of;
 using bmi::testing::describe;
 using bmi::testing::from_bits;
-
-constexpr bool has_x87_long_double =
-    std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384;
-
-// The hardware's index, with the measurements that have none mapped to the
-// one NaN: every NaN, and an infinity from a finite weight (x / 0, or a
-// quotient too large for a double).
-double hardware_index(double weight, double height)
-{
-    const volatile long double scaled = static_cast<long double>(weight) * 10000.0L;
-    const volatile long double square = static_cast<long double>(height) * static_cast<long double>(height);
-    const volatile double index = static_cast<double>(scaled / square);
-    if (std::isnan(index) || (std::isinf(index) && std::isfinite(weight))) {
-        return bmi::no_index;
-    }
-    return index;
-}
+using bmi::testing::hardware_index;
+using bmi::testing::has_x87_long_double;
 
 class HardwareComparison : public ::testing::Test {
 protected:
