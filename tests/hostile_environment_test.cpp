@@ -1,0 +1,266 @@
+// The real program where things go wrong around it: standard streams closed
+// or broken, inputs far beyond any sensible size, bytes that are no text a
+// number is made of. Nothing may crash or hang, memory stays bounded, and no
+// failure ends with status 0.
+
+#include "dialogue_cases.hpp"
+#include "run_program.hpp"
+#include "texts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using bmi::testing::height_error;
+using bmi::testing::ProgramResult;
+using bmi::testing::ProgramRun;
+using bmi::testing::Repeated;
+using bmi::testing::run_program;
+using bmi::testing::up_to_height;
+using bmi::testing::up_to_weight;
+using bmi::testing::verdict_after;
+using bmi::testing::weight_error;
+namespace texts = bmi::texts;
+
+const std::string program = BMI_CHECK_PROGRAM;
+const std::string write_failed{texts::write_failed};
+
+struct Expected {
+    std::string output;
+    std::string errors;
+    int exit_status;  // -1: ended by `signal`
+    int signal = 0;
+};
+
+struct HostileCase {
+    const char* name;
+    ProgramRun run;
+    Expected expected;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void expect_result(const ProgramResult& result, const Expected& expected)
+{
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.output, expected.output);
+    EXPECT_EQ(result.errors, expected.errors);
+    EXPECT_EQ(result.exit_status, expected.exit_status);
+    EXPECT_EQ(result.signal, expected.signal);
+}
+
+std::string case_name(const ::testing::TestParamInfo<HostileCase>& info)
+{
+    return info.param.name;
+}
+
+// Standard streams that are missing or that cannot be written.
+
+class StandardStreams : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(StandardStreams, FailWithStatusOne)
+{
+    expect_result(run_program(program, GetParam().run), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::Values(
+    HostileCase{"InputClosed", {.input_closed = true}, {up_to_weight, weight_error, 1}},
+    // Reading a directory fails at once, as any read error would.
+    HostileCase{"InputUnreadable", {.input_path = "."}, {up_to_weight, weight_error, 1}},
+    HostileCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, {"", write_failed, 1}},
+    // With nowhere to say why, the status still tells.
+    HostileCase{"InputAndErrorsClosed", {.input_closed = true, .errors_closed = true}, {up_to_weight, "", 1}},
+    HostileCase{"OutputAndErrorsClosed", {.input = "60\n170\n", .output_closed = true, .errors_closed = true},
+                {"", "", 1}},
+    HostileCase{"OutputFullAndErrorsClosed", {.input = "60\n170\n", .output_path = "/dev/full", .errors_closed = true},
+                {"", "", 1}},
+    HostileCase{"NoIndexAndErrorsClosed", {.input = "60\n0\n", .errors_closed = true}, {up_to_height, "", 1}}),
+    case_name);
+
+// Standard output a pipe whose reader has gone: before the first prompt,
+// after it (the height prompt fails), and after both (the verdict fails).
+// The streamed part of the input comes only once the reader has gone. At its
+// default SIGPIPE ends the program; ignored, the program must say so itself.
+
+class BrokenPipe : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(BrokenPipe, NeverEndsWithSuccess)
+{
+    expect_result(run_program(program, GetParam().run), GetParam().expected);
+}
+
+ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest, bool sigpipe_ignored)
+{
+    ProgramRun run;
+    run.input = std::move(input);
+    run.streamed_input = {{std::move(rest)}};
+    run.output_reader_leaves_after = after;
+    run.sigpipe_ignored = sigpipe_ignored;
+    return run;
+}
+
+const std::size_t weight_prompt_end = up_to_weight.size();
+const std::size_t height_prompt_end = up_to_height.size();
+
+INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::Values(
+    HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n", false), {"", "", -1, SIGPIPE}},
+    HostileCase{"ReaderGoneAtStartSigpipeIgnored", reader_leaves(0, "", "60\n170\n", true), {"", write_failed, 1}},
+    HostileCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight_prompt_end, "", "60\n170\n", false),
+                {up_to_weight, "", -1, SIGPIPE}},
+    HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored", reader_leaves(weight_prompt_end, "", "60\n170\n", true),
+                {up_to_weight, write_failed, 1}},
+    HostileCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height_prompt_end, "60\n", "170\n", false),
+                {up_to_height, "", -1, SIGPIPE}},
+    HostileCase{"ReaderGoneAfterHeightPromptSigpipeIgnored", reader_leaves(height_prompt_end, "60\n", "170\n", true),
+                {up_to_height, write_failed, 1}}),
+    case_name);
+
+// Inputs of up to a gigabyte, generated while the program reads them. The
+// reader keeps a bounded number of digits and counts the rest, so memory must
+// not grow with the input: each run's peak stays within a margin of the
+// program's peak on a small input. The peaks vary by a few hundred KiB from
+// run to run (about 6.7 MiB with the sanitizers, 1.1 MiB optimised, 16 MiB
+// under qemu); holding even the smallest of these inputs (10 MB) would pass
+// the margin.
+
+constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
+constexpr std::uint64_t hundred_million = 100'000'000;
+constexpr std::uint64_t ten_million = 10'000'000;
+constexpr long memory_margin_kib = 4L * 1024;
+
+long small_input_peak_kib()
+{
+    // Long enough a run (a mebibyte of white space) to be sampled.
+    static const long peak = [] {
+        ProgramRun run;
+        run.streamed_input = {{" ", std::uint64_t{1} << 20}, {"60\n170\n"}};
+        const ProgramResult result = run_program(program, run);
+        std::printf("[   peak   ] %ld KiB on a small input\n", result.peak_rss_kib);
+        return result.peak_rss_kib;
+    }();
+    return peak;
+}
+
+class LargeInput : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(LargeInput, IsReadInBoundedMemory)
+{
+    const long baseline = small_input_peak_kib();
+    ASSERT_GT(baseline, 0) << "the small run was not sampled";
+    const ProgramResult result = run_program(program, GetParam().run);
+    expect_result(result, GetParam().expected);
+    std::uint64_t bytes = GetParam().run.input.size();
+    for (const Repeated& part : GetParam().run.streamed_input) {
+        bytes += part.text.size() * part.times;
+    }
+    std::printf("[   peak   ] %ld KiB on %llu bytes\n", result.peak_rss_kib, static_cast<unsigned long long>(bytes));
+    RecordProperty("peak_rss_kib", static_cast<int>(result.peak_rss_kib));
+    EXPECT_GT(result.peak_rss_kib, 0) << "never sampled";
+    EXPECT_LT(result.peak_rss_kib, baseline + memory_margin_kib);
+}
+
+ProgramRun streamed(std::vector<Repeated> parts, int time_limit_seconds = 60)
+{
+    ProgramRun run;
+    run.streamed_input = std::move(parts);
+    run.time_limit_seconds = time_limit_seconds;
+    return run;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
+    // About a minute with the sanitizers, a few seconds optimised; the
+    // limit only turns a hang into a failure.
+    HostileCase{"GibibyteOfWhiteSpaceBeforeTheAnswers",
+                streamed({{"\n \t\r\v\f  ", gibibyte / 8}, {"60\n170\n"}}, 300),
+                {verdict_after(texts::normal), "", 0}},
+    // 6e99999999 is an infinity, over any finite height.
+    HostileCase{"WeightOfAHundredMillionDigits", streamed({{"6"}, {"0", hundred_million - 1}, {"\n170\n"}}),
+                {verdict_after(texts::obese), "", 0}},
+    // 51.1999...9 is 51.2 to the nearest double: exactly 20 at 160 cm, not
+    // the 19.96 of 51.1.
+    HostileCase{"WeightOfAHundredMillionDigitsAfterTheFullStop",
+                streamed({{"51.1"}, {"9", hundred_million - 3}, {"\n160\n"}}),
+                {verdict_after(texts::normal), "", 0}},
+    HostileCase{"WeightAfterAHundredMillionLeadingZeros",
+                streamed({{"0", hundred_million - 2}, {"60\n170\n"}}),
+                {verdict_after(texts::normal), "", 0}},
+    // 6e-100000000 is a zero.
+    HostileCase{"WeightOfAHundredMillionDigitsUnderflowing",
+                streamed({{"0."}, {"0", hundred_million - 2}, {"6\n170\n"}}),
+                {verdict_after(texts::thin), "", 0}},
+    HostileCase{"ExponentOfTenMillionZeros", streamed({{"60e"}, {"0", ten_million}, {"\n170\n"}}),
+                {verdict_after(texts::normal), "", 0}},
+    HostileCase{"ExponentOfTenMillionNines", streamed({{"1e"}, {"9", ten_million}, {"\n170\n"}}),
+                {verdict_after(texts::obese), "", 0}},
+    HostileCase{"NegativeExponentOfTenMillionNines", streamed({{"1e-"}, {"9", ten_million}, {"\n170\n"}}),
+                {verdict_after(texts::thin), "", 0}},
+    HostileCase{"HeightWithAnExponentOfTenMillionNines", streamed({{"60\n1e"}, {"9", ten_million}, {"\n"}}),
+                {verdict_after(texts::thin), "", 0}}),
+    case_name);
+
+// Bytes no number is made of, where the weight or the height should be.
+
+struct ForeignText {
+    const char* name;
+    std::string bytes;
+};
+
+void expect_no_number_either_way(const std::string& bytes)
+{
+    ProgramRun weight_run;
+    weight_run.input = bytes + "60\n170\n";
+    expect_result(run_program(program, weight_run), {up_to_weight, weight_error, 1});
+    ProgramRun height_run;
+    height_run.input = "60\n" + bytes + "170\n";
+    expect_result(run_program(program, height_run), {up_to_height, height_error, 1});
+}
+
+TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool white_space = byte == ' ' || (byte >= '\t' && byte <= '\r');
+        if (white_space || (byte > ' ' && byte < 0x7f)) {
+            continue;  // white space, and printable ASCII: the dialogue table's concern
+        }
+        SCOPED_TRACE(testing::Message() << "byte " << byte);
+        expect_no_number_either_way(std::string(1, static_cast<char>(byte)));
+    }
+}
+
+TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
+{
+    for (const ForeignText& text : {
+             ForeignText{"Shift_JIS full-width 60", "\x82\x55\x82\x4f"},
+             ForeignText{"UTF-8 full-width 60", "\xef\xbc\x96\xef\xbc\x90"},
+             ForeignText{"Shift_JIS ideographic space", "\x81\x40" "60"},
+             ForeignText{"UTF-8 ideographic space", "\xe3\x80\x80" "60"},
+             ForeignText{"UTF-8 no-break space", "\xc2\xa0" "60"},
+             ForeignText{"UTF-8 byte order mark", "\xef\xbb\xbf" "60"},
+             ForeignText{"UTF-16 byte order mark and digits", std::string("\xff\xfe" "6\0" "0\0", 6)},
+             ForeignText{"NUL after the sign", std::string("-\0" "60", 4)},
+             ForeignText{"Arabic-Indic 60", "\xd9\xa6\xd9\xa0"},
+         }) {
+        SCOPED_TRACE(text.name);
+        expect_no_number_either_way(text.bytes);
+    }
+}
+
+TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
+{
+    ProgramRun run;
+    run.input = std::string("6\0" "0\n170\n", 8);
+    expect_result(run_program(program, run), {up_to_height, height_error, 1});
+}
+
+}  // namespace
