@@ -5,10 +5,12 @@
 
 #include "dialogue_cases.hpp"
 #include "run_program.hpp"
+#include "test_scale.hpp"
 #include "texts.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -139,6 +141,14 @@ constexpr std::uint64_t hundred_million = 100'000'000;
 constexpr std::uint64_t ten_million = 10'000'000;
 constexpr long memory_margin_kib = 4L * 1024;
 
+// The largest inputs shrink with BMI_CHECK_TEST_SCALE (under an emulator, in
+// the platform matrix), but never below ten million bytes, which would still
+// break the margin if they were held.
+std::uint64_t scaled_times(std::uint64_t times, std::uint64_t text_size = 1)
+{
+    return std::max(bmi::testing::scaled(times), ten_million / text_size);
+}
+
 long small_input_peak_kib()
 {
     // Long enough a run (a mebibyte of white space) to be sampled.
@@ -182,22 +192,22 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
     // About a minute with the sanitizers, a few seconds optimised; the
     // limit only turns a hang into a failure.
     HostileCase{"GibibyteOfWhiteSpaceBeforeTheAnswers",
-                streamed({{"\n \t\r\v\f  ", gibibyte / 8}, {"60\n170\n"}}, 300),
+                streamed({{"\n \t\r\v\f  ", scaled_times(gibibyte / 8, 8)}, {"60\n170\n"}}, 300),
                 {verdict_after(texts::normal), "", 0}},
     // 6e99999999 is an infinity, over any finite height.
-    HostileCase{"WeightOfAHundredMillionDigits", streamed({{"6"}, {"0", hundred_million - 1}, {"\n170\n"}}),
+    HostileCase{"WeightOfAHundredMillionDigits", streamed({{"6"}, {"0", scaled_times(hundred_million - 1)}, {"\n170\n"}}),
                 {verdict_after(texts::obese), "", 0}},
     // 51.1999...9 is 51.2 to the nearest double: exactly 20 at 160 cm, not
     // the 19.96 of 51.1.
     HostileCase{"WeightOfAHundredMillionDigitsAfterTheFullStop",
-                streamed({{"51.1"}, {"9", hundred_million - 3}, {"\n160\n"}}),
+                streamed({{"51.1"}, {"9", scaled_times(hundred_million - 3)}, {"\n160\n"}}),
                 {verdict_after(texts::normal), "", 0}},
     HostileCase{"WeightAfterAHundredMillionLeadingZeros",
-                streamed({{"0", hundred_million - 2}, {"60\n170\n"}}),
+                streamed({{"0", scaled_times(hundred_million - 2)}, {"60\n170\n"}}),
                 {verdict_after(texts::normal), "", 0}},
     // 6e-100000000 is a zero.
     HostileCase{"WeightOfAHundredMillionDigitsUnderflowing",
-                streamed({{"0."}, {"0", hundred_million - 2}, {"6\n170\n"}}),
+                streamed({{"0."}, {"0", scaled_times(hundred_million - 2)}, {"6\n170\n"}}),
                 {verdict_after(texts::thin), "", 0}},
     HostileCase{"ExponentOfTenMillionZeros", streamed({{"60e"}, {"0", ten_million}, {"\n170\n"}}),
                 {verdict_after(texts::normal), "", 0}},
