@@ -123,8 +123,8 @@ double model_value(std::string_view number)
 
 std::string describe(const Outcome& outcome)
 {
-    return "status " + std::to_string(outcome.status) + ", " + std::to_string(outcome.output.size()) +
-           " bytes out, " + std::to_string(outcome.errors.size()) + " bytes of errors";
+    return "status " + std::to_string(outcome.status) + ", " + std::to_string(outcome.output.size()) + " bytes out, " +
+           std::to_string(outcome.errors.size()) + " bytes of errors";
 }
 
 // What the dialogue must do with this input, from the model alone.

@@ -13,9 +13,9 @@
 namespace bmi::fuzzing {
 
 struct ModelScan {
-    bool found = false;       // a number starts after the white space
-    std::string_view number;  // its text: sign, mantissa and any complete exponent
-    std::size_t consumed = 0; // bytes the reader takes, white space and a dangling exponent included
+    bool found = false;        // a number starts after the white space
+    std::string_view number;   // its text: sign, mantissa and any complete exponent
+    std::size_t consumed = 0;  // bytes the reader takes, white space and a dangling exponent included
 };
 
 inline ModelScan model_scan(std::string_view text)

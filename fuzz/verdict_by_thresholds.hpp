@@ -9,7 +9,10 @@ namespace bmi::fuzzing {
 
 inline Verdict verdict_by_thresholds(double index)
 {
-    return index < 20 ? Verdict::thin : index < 24 ? Verdict::normal : index < 26 ? Verdict::overweight : Verdict::obese;
+    return index < 20   ? Verdict::thin
+           : index < 24 ? Verdict::normal
+           : index < 26 ? Verdict::overweight
+                        : Verdict::obese;
 }
 
 }  // namespace bmi::fuzzing

@@ -19,10 +19,16 @@ namespace bmi {
 
 namespace detail {
 
-constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Space, tab, line feed, vertical tab, form feed and carriage return.
-constexpr bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool is_space(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 constexpr void add_capped(std::int64_t& count, std::int64_t digit)
 {

@@ -7,8 +7,14 @@
 
 namespace bmi::testing {
 
-inline std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
-inline double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+inline std::uint64_t bits_of(double x)
+{
+    return std::bit_cast<std::uint64_t>(x);
+}
+inline double from_bits(std::uint64_t bits)
+{
+    return std::bit_cast<double>(bits);
+}
 
 // A double as its bit pattern and its hexadecimal value, for failure messages.
 inline std::string describe(double x)

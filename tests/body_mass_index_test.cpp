@@ -31,8 +31,8 @@ struct IndexCase {
 void expect_index(const IndexCase& c)
 {
     EXPECT_EQ(bits_of(body_mass_index(c.weight, c.height)), bits_of(c.index))
-        << c.weight << " kg, " << c.height << " cm: got " << describe(body_mass_index(c.weight, c.height))
-        << ", want " << describe(c.index);
+        << c.weight << " kg, " << c.height << " cm: got " << describe(body_mass_index(c.weight, c.height)) << ", want "
+        << describe(c.index);
 }
 
 TEST(BodyMassIndex, KnownMeasurements)
@@ -59,8 +59,8 @@ TEST(BodyMassIndex, KnownMeasurements)
 TEST(BodyMassIndex, StepsKeepSixtyFourBits)
 {
     for (const IndexCase& c : {
-             IndexCase{45.602, 151, 20},                  // doubles alone: just under 20
-             IndexCase{54.288384, 150.4, 24},             // doubles alone: just under 24
+             IndexCase{45.602, 151, 20},       // doubles alone: just under 20
+             IndexCase{54.288384, 150.4, 24},  // doubles alone: just under 24
              IndexCase{from_bits(0x404D'49FC'C187'1E6C), 150.1, 26},
              IndexCase{from_bits(0x404B'3768'1669'CECF), 150.6, from_bits(0x4037'FFFF'FFFF'FFFF)},
              IndexCase{30.05, 170, from_bits(0x4024'CBBC'AD9E'8F81)},
@@ -80,7 +80,7 @@ TEST(BodyMassIndex, SpecialValuesFollowFloatingPointArithmetic)
              IndexCase{0, -170, 0},
              IndexCase{infinity, 170, infinity},
              IndexCase{-infinity, 170, -infinity},
-             IndexCase{infinity, 0, infinity},            // infinity / 0 is infinity
+             IndexCase{infinity, 0, infinity},  // infinity / 0 is infinity
              IndexCase{-infinity, -0.0, -infinity},
              IndexCase{60, infinity, 0},
              IndexCase{-60, -infinity, -0.0},
@@ -89,8 +89,8 @@ TEST(BodyMassIndex, SpecialValuesFollowFloatingPointArithmetic)
              IndexCase{1e-300, 1e300, 0},
              IndexCase{from_bits(8000), 1, from_bits(80'000'000)},  // subnormal in, subnormal out, exact
              IndexCase{min_subnormal, 100, min_subnormal},
-             IndexCase{min_subnormal, 200, 0},             // a quarter of the smallest subnormal
-             IndexCase{min_subnormal, 141, min_subnormal}, // just over half: rounds up
+             IndexCase{min_subnormal, 200, 0},              // a quarter of the smallest subnormal
+             IndexCase{min_subnormal, 141, min_subnormal},  // just over half: rounds up
              IndexCase{1e300, 1e150, 1e4},
              IndexCase{max, 1e2, max},
          }) {
@@ -101,11 +101,13 @@ TEST(BodyMassIndex, SpecialValuesFollowFloatingPointArithmetic)
 TEST(BodyMassIndex, MeasurementsWithoutIndexGiveTheOneNaN)
 {
     const double max = std::numeric_limits<double>::max();
-    struct Pair { double weight, height; };
-    for (const Pair& p : {Pair{60, 0}, Pair{60, -0.0}, Pair{-60, 0}, Pair{1e-320, 0}, Pair{0, 0},
-                          Pair{-0.0, -0.0}, Pair{infinity, infinity}, Pair{-infinity, infinity},
-                          Pair{1e300, 1e-300}, Pair{-1e300, 1e-300}, Pair{max, 1}, Pair{max, 99.99},
-                          Pair{nan, 170}, Pair{60, nan}, Pair{nan, 0}, Pair{-nan, infinity}}) {
+    struct Pair {
+        double weight, height;
+    };
+    for (const Pair& p :
+         {Pair{60, 0}, Pair{60, -0.0}, Pair{-60, 0}, Pair{1e-320, 0}, Pair{0, 0}, Pair{-0.0, -0.0},
+          Pair{infinity, infinity}, Pair{-infinity, infinity}, Pair{1e300, 1e-300}, Pair{-1e300, 1e-300}, Pair{max, 1},
+          Pair{max, 99.99}, Pair{nan, 170}, Pair{60, nan}, Pair{nan, 0}, Pair{-nan, infinity}}) {
         EXPECT_EQ(bits_of(body_mass_index(p.weight, p.height)), bits_of(bmi::no_index))
             << p.weight << " kg, " << p.height << " cm";
     }
@@ -113,7 +115,10 @@ TEST(BodyMassIndex, MeasurementsWithoutIndexGiveTheOneNaN)
 
 TEST(ClassifyIndex, EachThresholdBelongsToTheHigherCategory)
 {
-    struct Case { double index; Verdict verdict; };
+    struct Case {
+        double index;
+        Verdict verdict;
+    };
     for (const Case& c : {Case{-infinity, Verdict::thin}, Case{-0.0, Verdict::thin},
                           Case{std::numeric_limits<double>::denorm_min(), Verdict::thin},
                           Case{std::nextafter(20.0, 0.0), Verdict::thin}, Case{20, Verdict::normal},

@@ -60,7 +60,9 @@ TEST(DecimalScanner, TakesTheLongestNumberAndLeavesTheRest)
              ScanCase{"0x10", 0, "x10"},
              ScanCase{"12abc", 12, "abc"},
              ScanCase{"7\xef\xbc\x90", 7, "\xef\xbc\x90"},
+             // clang-format off
              ScanCase{"3\0" "4"sv, 3, "\0" "4"sv},
+             // clang-format on
              // One byte of look-ahead, as in the C library: a dangling
              // exponent is consumed with its sign, and the number ends before it.
              ScanCase{"1e", 1, ""},
@@ -86,12 +88,14 @@ TEST(DecimalScanner, TakesTheLongestNumberAndLeavesTheRest)
 TEST(DecimalScanner, FindsNoNumberWhereNoneStarts)
 {
     using namespace std::string_view_literals;
+    // clang-format off
     for (const std::string_view input :
          {""sv, " \n\t"sv, "."sv, "-"sv, "+"sv, "+-1"sv, "- 5"sv, ".e5"sv, "e5"sv, "inf"sv, "infinity"sv,
           "nan"sv, "NAN(1)"sv, "abc"sv, ",5"sv, "\0" "5"sv,
           "\xef\xbc\x96\xef\xbc\x90"sv,  // full-width digits in UTF-8
           "\x82\x55\x82\x4f"sv,          // and in Shift_JIS
           "\xe3\x80\x80" "5"sv}) {       // after a full-width space
+        // clang-format on
         StringSource source{input};
         EXPECT_FALSE(scan(source).has_value()) << input;
     }
@@ -99,9 +103,13 @@ TEST(DecimalScanner, FindsNoNumberWhereNoneStarts)
 
 TEST(DecimalScanner, RecordsSignificantDigitsAndTheirPlace)
 {
-    struct Case { std::string_view input; std::string_view digits; std::int64_t exponent; };
-    for (const Case& c : {Case{"0.000123", "123", -3}, Case{"00120.50", "12050", 3},
-                          Case{"1.5e3", "15", 4}, Case{"0.0e-5", "", 0}, Case{"-000", "", 0}}) {
+    struct Case {
+        std::string_view input;
+        std::string_view digits;
+        std::int64_t exponent;
+    };
+    for (const Case& c : {Case{"0.000123", "123", -3}, Case{"00120.50", "12050", 3}, Case{"1.5e3", "15", 4},
+                          Case{"0.0e-5", "", 0}, Case{"-000", "", 0}}) {
         StringSource source{c.input};
         const std::optional<bmi::DecimalNumber> number = bmi::scan_decimal(source);
         ASSERT_TRUE(number.has_value()) << c.input;

@@ -41,9 +41,8 @@ void expect_like_strtod(const std::string& text)
 {
     const double expected = std::strtod(text.c_str(), nullptr);
     const double value = read_whole(text);
-    EXPECT_EQ(bits_of(value), bits_of(expected))
-        << text.substr(0, 200) << (text.size() > 200 ? "..." : "") << ": " << describe(value)
-        << ", strtod " << describe(expected);
+    EXPECT_EQ(bits_of(value), bits_of(expected)) << text.substr(0, 200) << (text.size() > 200 ? "..." : "") << ": "
+                                                 << describe(value) << ", strtod " << describe(expected);
 }
 
 TEST(DecimalToDouble, AgreesWithReferenceData)

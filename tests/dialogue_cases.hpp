@@ -90,7 +90,7 @@ inline const std::vector<DialogueCase> failure_cases{
     DialogueCase{"NanIsNotANumberHere", "nan\n170\n", up_to_weight, weight_error, 1},
     DialogueCase{"LoneSign", "-\n170\n", up_to_weight, weight_error, 1},
     DialogueCase{"LoneFullStop", ".\n170\n", up_to_weight, weight_error, 1},
-    DialogueCase{"NulByte", std::string("\0" "60\n170\n", 8), up_to_weight, weight_error, 1},
+    DialogueCase{"NulByte", std::string(1, '\0') + "60\n170\n", up_to_weight, weight_error, 1},
     DialogueCase{"EndAfterWeight", "60\n", up_to_height, height_error, 1},
     DialogueCase{"TextForHeight", "60\ntall\n", up_to_height, height_error, 1},
     DialogueCase{"CommaDecimalLeavesCommaForHeight", "60,5\n170\n", up_to_height, height_error, 1},

@@ -80,8 +80,8 @@ TEST(GoldenVectors, IndexAndVerdictMatchTheHardwareBitForBit)
         const char verdict = std::isnan(index) ? '-' : verdict_letter(bmi::classify_index(index));
         if ((bits_of(index) != expected || verdict != letter) && ++differed <= 10) {
             ADD_FAILURE() << describe(from_bits(weight)) << " kg, " << describe(from_bits(height)) << " cm: index "
-                          << describe(index) << " '" << verdict << "', want " << describe(from_bits(expected))
-                          << " '" << letter << "'";
+                          << describe(index) << " '" << verdict << "', want " << describe(from_bits(expected)) << " '"
+                          << letter << "'";
         }
     }
     std::printf("[ golden ] %ld vectors, %ld differed\n", vectors, differed);

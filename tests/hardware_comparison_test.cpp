@@ -47,8 +47,8 @@ protected:
         if (bits_of(ours) != bits_of(hardware)) {
             ++differed_;
             if (differed_ <= 10) {
-                ADD_FAILURE() << describe(weight) << " kg, " << describe(height) << " cm: ours "
-                              << describe(ours) << ", hardware " << describe(hardware);
+                ADD_FAILURE() << describe(weight) << " kg, " << describe(height) << " cm: ours " << describe(ours)
+                              << ", hardware " << describe(hardware);
             }
         }
     }
@@ -82,10 +82,10 @@ TEST_F(HardwareComparison, AllMagnitudes)
     }
     // Ratios near the ends of the range, where the quotient overflows or underflows.
     for (int i = 0; i < 100'000; ++i) {
-        const double weight = std::ldexp(1.0 + static_cast<double>(random_() % 1'000'000) / 1e6,
-                                         static_cast<int>(random_() % 224) + 800);
-        const double height = std::ldexp(1.0 + static_cast<double>(random_() % 1'000'000) / 1e6,
-                                         -static_cast<int>(random_() % 150));
+        const double weight =
+            std::ldexp(1.0 + static_cast<double>(random_() % 1'000'000) / 1e6, static_cast<int>(random_() % 224) + 800);
+        const double height =
+            std::ldexp(1.0 + static_cast<double>(random_() % 1'000'000) / 1e6, -static_cast<int>(random_() % 150));
         compare(weight, height);
         compare(1.0 / weight, 1.0 / height);
     }
@@ -127,9 +127,11 @@ TEST_F(HardwareComparison, SpecialValuesInEveryCombination)
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // clang-format off
     const std::vector<double> values{0.0,  -0.0, inf,  -inf, nan,   -nan, max,  -max, min, -min,
                                      tiny, -tiny, 1.0, -1.0, 170.0, 60.0, 1e-300, 1e300,
                                      from_bits(0x000F'FFFF'FFFF'FFFF), from_bits(0x7FF0'0000'0000'0001)};
+    // clang-format on
     for (const double weight : values) {
         for (const double height : values) {
             compare(weight, height);

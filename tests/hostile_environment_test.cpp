@@ -76,6 +76,7 @@ TEST_P(StandardStreams, FailWithStatusOne)
     expect_result(run_program(program, GetParam().run), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::Values(
     HostileCase{"InputClosed", {.input_closed = true}, {up_to_weight, weight_error, 1}},
     // Reading a directory fails at once, as any read error would.
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::Values(
                 {"", "", 1}},
     HostileCase{"NoIndexAndErrorsClosed", {.input = "60\n0\n", .errors_closed = true}, {up_to_height, "", 1}}),
     case_name);
+// clang-format on
 
 // Standard output a pipe whose reader has gone: before the first prompt,
 // after it (the height prompt fails), and after both (the verdict fails).
@@ -115,6 +117,7 @@ ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest,
 const std::size_t weight_prompt_end = up_to_weight.size();
 const std::size_t height_prompt_end = up_to_height.size();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::Values(
     HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n", false), {"", "", -1, SIGPIPE}},
     HostileCase{"ReaderGoneAtStartSigpipeIgnored", reader_leaves(0, "", "60\n170\n", true), {"", write_failed, 1}},
@@ -127,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::Values(
     HostileCase{"ReaderGoneAfterHeightPromptSigpipeIgnored", reader_leaves(height_prompt_end, "60\n", "170\n", true),
                 {up_to_height, write_failed, 1}}),
     case_name);
+// clang-format on
 
 // Inputs of up to a gigabyte, generated while the program reads them. The
 // reader keeps a bounded number of digits and counts the rest, so memory must
@@ -188,6 +192,7 @@ ProgramRun streamed(std::vector<Repeated> parts, int time_limit_seconds = 60)
     return run;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
     // About a minute with the sanitizers, a few seconds optimised; the
     // limit only turns a hang into a failure.
@@ -195,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
                 streamed({{"\n \t\r\v\f  ", scaled_times(gibibyte / 8, 8)}, {"60\n170\n"}}, 300),
                 {verdict_after(texts::normal), "", 0}},
     // 6e99999999 is an infinity, over any finite height.
-    HostileCase{"WeightOfAHundredMillionDigits", streamed({{"6"}, {"0", scaled_times(hundred_million - 1)}, {"\n170\n"}}),
+    HostileCase{"WeightOfAHundredMillionDigits",
+                streamed({{"6"}, {"0", scaled_times(hundred_million - 1)}, {"\n170\n"}}),
                 {verdict_after(texts::obese), "", 0}},
     // 51.1999...9 is 51.2 to the nearest double: exactly 20 at 160 cm, not
     // the 19.96 of 51.1.
@@ -218,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
     HostileCase{"HeightWithAnExponentOfTenMillionNines", streamed({{"60\n1e"}, {"9", ten_million}, {"\n"}}),
                 {verdict_after(texts::thin), "", 0}}),
     case_name);
+// clang-format on
 
 // Bytes no number is made of, where the weight or the height should be.
 
@@ -250,6 +257,7 @@ TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
 
 TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
 {
+    // clang-format off
     for (const ForeignText& text : {
              ForeignText{"Shift_JIS full-width 60", "\x82\x55\x82\x4f"},
              ForeignText{"UTF-8 full-width 60", "\xef\xbc\x96\xef\xbc\x90"},
@@ -261,6 +269,7 @@ TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
              ForeignText{"NUL after the sign", std::string("-\0" "60", 4)},
              ForeignText{"Arabic-Indic 60", "\xd9\xa6\xd9\xa0"},
          }) {
+        // clang-format on
         SCOPED_TRACE(text.name);
         expect_no_number_either_way(text.bytes);
     }
@@ -269,7 +278,7 @@ TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
 TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
 {
     ProgramRun run;
-    run.input = std::string("6\0" "0\n170\n", 8);
+    run.input = std::string{'6', '\0'} + "0\n170\n";
     expect_result(run_program(program, run), {up_to_height, height_error, 1});
 }
 

@@ -20,12 +20,14 @@ constexpr std::uint64_t all = ~std::uint64_t{0};
 
 TEST(WideInteger, MultipliesWithoutLosingCarries)
 {
+    // clang-format off
     struct Case { std::uint64_t a, b; Wide product; };
     for (const Case& c : {Case{all, all, {all - 1, 1}},
                           Case{top, 2, {1, 0}},
                           Case{0xFFFF'FFFF, 0xFFFF'FFFF, {0, 0xFFFF'FFFE'0000'0001}},
                           Case{0x1234'5678'9ABC'DEF0, 0x0FED'CBA9'8765'4321,
                                {0x0121'FA00'AD77'D742, 0x2236'D88F'E561'8CF0}}}) {
+        // clang-format on
         const Wide product = bmi::multiply_wide(c.a, c.b);
         EXPECT_EQ(product.high, c.product.high) << std::hex << c.a << " * " << c.b;
         EXPECT_EQ(product.low, c.product.low) << std::hex << c.a << " * " << c.b;
@@ -34,6 +36,7 @@ TEST(WideInteger, MultipliesWithoutLosingCarries)
 
 TEST(WideInteger, ShiftRightJamKeepsEveryLostBitAsSticky)
 {
+    // clang-format off
     struct Case { Wide x; int count; Wide expected; };
     for (const Case& c : {Case{{1, 0}, 0, {1, 0}},
                           Case{{1, 1}, 1, {0, top | 1}},          // the lost 1 is jammed
@@ -45,6 +48,7 @@ TEST(WideInteger, ShiftRightJamKeepsEveryLostBitAsSticky)
                           Case{{top, 0}, 127, {0, 1}},
                           Case{{0, 1}, 5000, {0, 1}},
                           Case{{0, 0}, 5000, {0, 0}}}) {
+        // clang-format on
         const Wide shifted = bmi::shift_right_jam(c.x, c.count);
         EXPECT_EQ(shifted.high, c.expected.high) << c.count;
         EXPECT_EQ(shifted.low, c.expected.low) << c.count;
@@ -53,6 +57,7 @@ TEST(WideInteger, ShiftRightJamKeepsEveryLostBitAsSticky)
 
 TEST(WideInteger, DividesByANormalisedDivisor)
 {
+    // clang-format off
     struct Case { std::uint64_t high, low, divisor, quotient, remainder; };
     for (const Case& c : {Case{top - 1, all, top, all, top - 1},          // the largest quotient
                           Case{all - 1, all, all, all, all - 1},
@@ -60,6 +65,7 @@ TEST(WideInteger, DividesByANormalisedDivisor)
                           Case{0x9877'8771'C225'3967, 0x40C3'9096'27C7'828B, 0xF000'0000'8EB0'3185,
                                0xA2A1'A18A'07FF'9D08, 0xB389'EF81'AD6C'6563},
                           Case{0, 12345, top, 0, 12345}}) {
+        // clang-format on
         const bmi::QuotientAndRemainder result = bmi::divide_wide(c.high, c.low, c.divisor);
         EXPECT_EQ(result.quotient, c.quotient) << std::hex << c.high << ' ' << c.low << " / " << c.divisor;
         EXPECT_EQ(result.remainder, c.remainder) << std::hex << c.high << ' ' << c.low << " / " << c.divisor;
@@ -68,6 +74,7 @@ TEST(WideInteger, DividesByANormalisedDivisor)
 
 TEST(Rounding, RoundsToNearestWithTiesToEven)
 {
+    // clang-format off
     struct Case { Wide x; int bits; std::uint64_t significand; bool carried; };
     const std::uint64_t unit53 = std::uint64_t{1} << 11;
     for (const Case& c : {
@@ -82,14 +89,17 @@ TEST(Rounding, RoundsToNearestWithTiesToEven)
              Case{{top, top | 1}, 64, top | 1, false},
              Case{{all, top}, 64, top, true},
              Case{{top | (top >> 1), 0}, 1, top, true}}) {                     // 1.5 to one bit
+        // clang-format on
         const bmi::RoundedSignificand r = bmi::round_to_nearest_even(c.x, c.bits);
-        EXPECT_EQ(r.significand, c.significand) << std::hex << c.x.high << ' ' << c.x.low << " to " << std::dec << c.bits;
+        EXPECT_EQ(r.significand, c.significand)
+            << std::hex << c.x.high << ' ' << c.x.low << " to " << std::dec << c.bits;
         EXPECT_EQ(r.carried, c.carried) << std::hex << c.x.high << ' ' << c.x.low;
     }
 }
 
 TEST(DoublePacking, PacksNormalSubnormalZeroAndInfinity)
 {
+    // clang-format off
     struct Case { bool negative; int exponent; Wide significand; std::uint64_t bits; };
     for (const Case& c : {
              Case{false, 0, {top, 0}, 0x3FF0'0000'0000'0000},                  // 1
@@ -107,6 +117,7 @@ TEST(DoublePacking, PacksNormalSubnormalZeroAndInfinity)
              Case{false, -5000, {top, 0}, 0},
              Case{false, -1023, {all, 0}, 0x0010'0000'0000'0000},              // subnormal rounds up to normal
              Case{false, -1074, {top | (top >> 1), 0}, 2}}) {                  // 1.5 ulp: tie to even 2
+        // clang-format on
         EXPECT_EQ(bits_of(bmi::pack_double(c.negative, c.exponent, c.significand)), c.bits)
             << c.exponent << ' ' << std::hex << c.significand.high << ' ' << c.significand.low;
     }

@@ -22,33 +22,33 @@ struct Repeated {
 // Every member has an initialiser, so that a run can be written with
 // designated initialisers naming only what differs.
 struct ProgramRun {
-    std::string input{};                    // standard input, from a file
-    std::vector<std::string> arguments{};   // after the program name
-    std::vector<std::string> environment{}; // NAME=value; empty means none at all
-    std::string output_path{};              // standard output to this file instead of a capture
+    std::string input{};                     // standard input, from a file
+    std::vector<std::string> arguments{};    // after the program name
+    std::vector<std::string> environment{};  // NAME=value; empty means none at all
+    std::string output_path{};               // standard output to this file instead of a capture
 
-    std::string input_path{};               // standard input from this file instead of `input`
+    std::string input_path{};  // standard input from this file instead of `input`
     // When not empty, standard input is a pipe instead of a file: `input`
     // goes first, then these parts, written as the program reads them, so
     // that an input of any size is never held in memory or on disk.
     std::vector<Repeated> streamed_input{};
-    bool input_closed = false;              // no descriptor 0 at all
-    bool output_closed = false;             // no descriptor 1 at all
-    bool errors_closed = false;             // no descriptor 2 at all
+    bool input_closed = false;   // no descriptor 0 at all
+    bool output_closed = false;  // no descriptor 1 at all
+    bool errors_closed = false;  // no descriptor 2 at all
     // Standard output is a pipe whose reader takes this many bytes, then
     // closes its end. Standard input is then a pipe too, and the streamed
     // parts follow only once the reader has gone.
     std::optional<std::size_t> output_reader_leaves_after{};
-    bool sigpipe_ignored = false;           // started with SIGPIPE ignored rather than at its default
-    int time_limit_seconds = 60;            // then the program is killed, and that is reported
+    bool sigpipe_ignored = false;  // started with SIGPIPE ignored rather than at its default
+    int time_limit_seconds = 60;   // then the program is killed, and that is reported
 };
 
 struct ProgramResult {
-    std::string output;     // standard output, or what the reader took before it left
-    std::string errors;     // standard error
-    int exit_status = -1;   // -1 when ended by a signal
-    int signal = 0;         // the signal that ended it, 0 if none
-    bool timed_out = false; // it ran past the time limit and was killed
+    std::string output;      // standard output, or what the reader took before it left
+    std::string errors;      // standard error
+    int exit_status = -1;    // -1 when ended by a signal
+    int signal = 0;          // the signal that ended it, 0 if none
+    bool timed_out = false;  // it ran past the time limit and was killed
     // The most memory the program has held resident, in KiB, sampled while it
     // ran; 0 if it ended before the first sample.
     long peak_rss_kib = 0;

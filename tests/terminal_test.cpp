@@ -147,8 +147,8 @@ private:
     bool reaped_ = false;
 };
 
-const std::string prompts_before_typing = on_screen(texts::banner) + on_screen(texts::rule) +
-                                          on_screen(texts::weight_prompt);
+const std::string prompts_before_typing =
+    on_screen(texts::banner) + on_screen(texts::rule) + on_screen(texts::weight_prompt);
 
 TEST(Terminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
 {

@@ -37,7 +37,10 @@ struct Random {
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 };
 
-double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+double from_bits(std::uint64_t bits)
+{
+    return std::bit_cast<double>(bits);
+}
 
 // The double with these bits, its NaNs made quiet: on 32-bit x86 a signalling
 // NaN is made quiet as soon as it passes through the floating-point unit, and
@@ -147,10 +150,13 @@ int main()
     }
     // Special values against each other and against ordinary ones.
     const double inf = std::numeric_limits<double>::infinity();
+    // clang-format off
     const std::vector<double> specials{0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
                                        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                                       std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+                                       std::numeric_limits<double>::denorm_min(),
+                                       -std::numeric_limits<double>::denorm_min(),
                                        1.0, -1.0, 60.0, 170.0, -170.0, 1e-300, 1e300};
+    // clang-format on
     for (const double weight : specials) {
         for (const double height : specials) {
             write_pair(weight, height);
