@@ -113,8 +113,9 @@ TEST_F(HardwareComparison, PairsWithinUlpsOfEachThreshold)
             for (int step = 0; step < 4; ++step) {
                 weight = std::nextafter(weight, 0.0);
             }
-            for (int step = 0; step < 9; ++step, weight = std::nextafter(weight, 1e300)) {
+            for (int step = 0; step < 9; ++step) {
                 compare(weight, height);
+                weight = std::nextafter(weight, 1e300);
             }
         }
     }
