@@ -17,6 +17,13 @@ set(flags "-m32 -idirafter /usr/include/${host_multiarch}")
 
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
+
+# Debug builds keep variables in registers (-Og rather than -O0, which
+# stores every one to memory), so that doubles can live in x87 registers with
+# their excess precision, the hazard of this platform. The sanitizers still
+# compile quickly at -Og; at -O2 the test files take minutes.
+set(CMAKE_C_FLAGS_DEBUG_INIT -Og)
+set(CMAKE_CXX_FLAGS_DEBUG_INIT -Og)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -m32)
