@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iconv.h>
 #include <string>
 #include <string_view>
@@ -58,12 +59,13 @@ struct TextCase {
 
 TEST(Texts, AreTheCodePage932BytesOfTheirWords)
 {
-    if (!has_cp932_converter()) {
-        // A cross toolchain's C library, run under an emulator, may come
-        // without its code page converters; the texts are the same bytes on
-        // every target, and the host's build checks them.
+    // A cross toolchain's C library, run under an emulator, may come without
+    // its code page converters; the texts are the same bytes on every target,
+    // and the host's build compares them. Their sizes are checked everywhere.
+    const bool can_encode = has_cp932_converter();
+    if (!can_encode) {
         ASSERT_TRUE(cross_build) << "no CP932 converter";
-        GTEST_SKIP() << "no CP932 converter in this cross build's C library";
+        std::printf("[   note   ] no CP932 converter in this cross build's C library: sizes and lines only\n");
     }
     for (const TextCase& c : {
              TextCase{texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48},
@@ -79,7 +81,9 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWords)
              TextCase{texts::no_index, u8"この体重と身長では判定できません\n", 33},
              TextCase{texts::write_failed, u8"標準出力に書き込めませんでした\n", 31},
          }) {
-        EXPECT_EQ(c.bytes, to_cp932(c.utf8)) << std::string(c.utf8.begin(), c.utf8.end());
+        if (can_encode) {
+            EXPECT_EQ(c.bytes, to_cp932(c.utf8)) << std::string(c.utf8.begin(), c.utf8.end());
+        }
         EXPECT_EQ(c.bytes.size(), c.size) << std::string(c.utf8.begin(), c.utf8.end());
         EXPECT_EQ(c.bytes.find('\n'), c.size - 1) << "one line, ended by one line feed";
     }
