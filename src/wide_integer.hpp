@@ -3,7 +3,6 @@
 // Unsigned 128-bit arithmetic from two 64-bit halves: the standard has no
 // wider integer type, and the results must not depend on a compiler's one.
 
-#include <bit>
 #include <cstdint>
 
 namespace bmi {
@@ -105,12 +104,6 @@ constexpr QuotientAndRemainder divide_wide(std::uint64_t high, std::uint64_t low
     const std::uint64_t partial = ((high << 32) | low_high) - first * divisor;
     const std::uint64_t second = quotient_digit(partial, low_low);
     return {(first << 32) | second, ((partial << 32) | low_low) - second * divisor};
-}
-
-// The number of leading zero bits of x, 128 for zero.
-constexpr int count_leading_zeros(Wide x)
-{
-    return x.high != 0 ? std::countl_zero(x.high) : 64 + std::countl_zero(x.low);
 }
 
 }  // namespace bmi
