@@ -1,9 +1,12 @@
 #pragma once
 
-// The console's streams as the system's file descriptors. Reading and writing
-// them directly, not through the C library's buffered streams, leaves no
-// stream buffers to allocate and few library functions for the dynamic loader
-// to bind: the program starts in little more than the time of the process.
+// The console's streams, each named by a number. Each platform has a file of
+// its own behind this interface: console_posix.cpp takes the number as a file
+// descriptor and reads and writes it directly; console_windows.cpp takes 0, 1
+// and 2 for the Win32 standard input, output and error handles. Neither goes
+// through the C library's buffered streams, which leaves no stream buffers to
+// allocate and few library functions for the dynamic loader to bind: the
+// program starts in little more than the time of the process.
 
 #include <array>
 #include <cstddef>
@@ -44,11 +47,12 @@ inline void unread_byte(ConsoleInput& input)
     --input.next;
 }
 
-// Writes all of text; false if the system reports an error.
+// Writes all of text; false if the system reports an error. Each line feed
+// is the platform's line end.
 bool write_text(int descriptor, std::string_view text);
 
-// Closes the descriptor; false if the system reports an error, which for a
-// file can be the first sign that written data was lost.
+// Closes the stream; false if the system reports an error, which for a file
+// can be the first sign that written data was lost.
 bool close_output(int descriptor);
 
 }  // namespace bmi
