@@ -1,13 +1,13 @@
-// Every text, byte for byte, against an independent encoder (the C library's
-// iconv, code page 932).
+// Every text, byte for byte, against an independent encoder of code page 932:
+// the platform's own (code_page_932.hpp).
 
 #include "body_mass_index.hpp"
+#include "code_page_932.hpp"
 #include "texts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <iconv.h>
 #include <string>
 #include <string_view>
 
@@ -17,39 +17,6 @@ namespace texts = bmi::texts;
 
 // Set by the build: the tests run on another target, under an emulator.
 constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
-
-// iconv_open's failure value, (iconv_t)-1 by its definition.
-const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
-
-bool has_cp932_converter()
-{
-    const iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == no_converter) {
-        return false;
-    }
-    iconv_close(converter);
-    return true;
-}
-
-std::string to_cp932(std::u8string_view utf8)
-{
-    const iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == no_converter) {
-        ADD_FAILURE() << "no CP932 converter";
-        return {};
-    }
-    std::string in(utf8.begin(), utf8.end());
-    std::string out(in.size() * 2 + 16, '\0');
-    char* in_next = in.data();
-    std::size_t in_left = in.size();
-    char* out_next = out.data();
-    std::size_t out_left = out.size();
-    const std::size_t result = iconv(converter, &in_next, &in_left, &out_next, &out_left);
-    iconv_close(converter);
-    EXPECT_NE(result, static_cast<std::size_t>(-1)) << "not encodable";
-    out.resize(out.size() - out_left);
-    return out;
-}
 
 struct TextCase {
     std::string_view bytes;
@@ -62,7 +29,7 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWords)
     // A cross toolchain's C library, run under an emulator, may come without
     // its code page converters; the texts are the same bytes on every target,
     // and the host's build compares them. Their sizes are checked everywhere.
-    const bool can_encode = has_cp932_converter();
+    const bool can_encode = bmi::testing::has_code_page_932_converter();
     if (!can_encode) {
         ASSERT_TRUE(cross_build) << "no CP932 converter";
         std::printf("[   note   ] no CP932 converter in this cross build's C library: sizes and lines only\n");
@@ -82,7 +49,8 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWords)
              TextCase{texts::write_failed, u8"標準出力に書き込めませんでした\n", 31},
          }) {
         if (can_encode) {
-            EXPECT_EQ(c.bytes, to_cp932(c.utf8)) << std::string(c.utf8.begin(), c.utf8.end());
+            EXPECT_EQ(bmi::testing::utf8_to_code_page_932(c.utf8), c.bytes)
+                << std::string(c.utf8.begin(), c.utf8.end());
         }
         EXPECT_EQ(c.bytes.size(), c.size) << std::string(c.utf8.begin(), c.utf8.end());
         EXPECT_EQ(c.bytes.find('\n'), c.size - 1) << "one line, ended by one line feed";

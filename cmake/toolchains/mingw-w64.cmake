@@ -1,0 +1,22 @@
+# Shared by the two Windows toolchain files, which set BMI_CHECK_MINGW_TRIPLET.
+# The POSIX-threads flavour of mingw-w64's GCC: its C++ library has the
+# threads that GoogleTest uses.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${BMI_CHECK_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${BMI_CHECK_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${BMI_CHECK_MINGW_TRIPLET}-windres)
+
+# Every executable carries its C++ and GCC runtime and the threads library
+# inside, so that it needs nothing beside it but Windows' own DLLs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${BMI_CHECK_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The tests run under wine. The prefix (WINEPREFIX) is the caller's: CI makes
+# a fresh one per run.
+find_program(BMI_CHECK_WINE wine REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_WINE})
