@@ -22,9 +22,6 @@ namespace {
 // The code page of every text the program writes.
 constexpr UINT texts_code_page = 932;
 
-// Typed at the start of a console line, it ends the input there.
-constexpr unsigned char end_of_input_key = 0x1a;  // Ctrl-Z
-
 // The dialogue names the standard streams by their POSIX numbers.
 HANDLE standard_handle(int stream)
 {
@@ -153,10 +150,11 @@ bool refill(ConsoleInput& input)
     const HANDLE handle = standard_handle(input.descriptor);
     DWORD count = 0;
     // A pipe whose writer has gone fails with ERROR_BROKEN_PIPE: that, and
-    // any other failure, is the end of the input.
-    const bool read =
-        ReadFile(handle, input.buffer.data(), static_cast<DWORD>(input.buffer.size()), &count, nullptr) != 0;
-    if (read && count > 0 && !(input.buffer[0] == end_of_input_key && is_console(handle))) {
+    // any other failure, is the end of the input. A console's Ctrl-Z Enter
+    // comes as the byte 0x1A, with which no number starts, so it ends the
+    // dialogue just as the end of the input does.
+    if (ReadFile(handle, input.buffer.data(), static_cast<DWORD>(input.buffer.size()), &count, nullptr) != 0 &&
+        count > 0) {
         input.next = 0;
         input.end = count;
         return true;
