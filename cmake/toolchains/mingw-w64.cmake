@@ -16,7 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The tests run under wine. The prefix (WINEPREFIX) is the caller's: CI makes
-# a fresh one per run.
-find_program(BMI_CHECK_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_WINE})
+# The tests run under wine (Debian: wine), which only they need. The prefix
+# (WINEPREFIX) is the caller's: CI makes a fresh one per run.
+find_program(BMI_CHECK_WINE wine)
+if(BMI_CHECK_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_WINE})
+endif()
