@@ -1,0 +1,67 @@
+#pragma once
+
+// A program in a pseudo-terminal, as a person at a console meets it: what
+// appears on screen is read as it comes, and keys are typed into it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace bmi::testing {
+
+class Terminal {
+public:
+    // Starts `command` as the leader of a new session whose controlling
+    // terminal is a fresh pseudo-terminal, in its default (cooked) mode, with
+    // `environment` (NAME=value each) as its whole environment.
+    Terminal(std::vector<std::string> command, const std::vector<std::string>& environment);
+    ~Terminal();
+
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool started() const { return master_ >= 0 && child_ > 0; }
+
+    // Whether the terminal is in raw mode: some programs set it only once
+    // they read, and keys typed before then would be echoed by the terminal
+    // itself.
+    bool in_raw_mode() const;
+
+    // False if the keys could not all be typed.
+    bool type(std::string_view keys) const;
+
+    // Reads what appears on screen until `done` says that what has been read
+    // is complete, or nothing more comes for ten seconds; returns what was
+    // read.
+    template <class Done>
+    std::string read_until(Done done)
+    {
+        std::string screen;
+        while (!done(screen) && read_some(screen, 10'000)) {
+        }
+        return screen;
+    }
+
+    // Reads until `expected` has appeared in full, or something else has.
+    std::string read_until(const std::string& expected);
+
+    // Everything written from now until the program's side is closed.
+    std::string read_to_end();
+
+    // The program's wait status, once it has ended.
+    int wait_status();
+
+    // The same, if it ends within `timeout_ms`.
+    std::optional<int> wait_status_within(int timeout_ms);
+
+private:
+    bool read_some(std::string& screen, int timeout_ms) const;
+
+    int master_ = -1;
+    pid_t child_ = -1;
+    bool reaped_ = false;
+};
+
+}  // namespace bmi::testing
