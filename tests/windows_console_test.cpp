@@ -1,0 +1,177 @@
+// A Windows build at a console: under wine, in a pseudo-terminal whose locale
+// is UTF-8. Wine's console starts with code page 437, so the Japanese texts
+// read right on this terminal only if the program writes them to the console
+// as text, not as bytes. What the terminal receives is that text among wine's
+// own control sequences (the cursor hidden and shown again), which are set
+// aside here, with the carriage returns, to compare what a person reads.
+
+#include "code_page_932.hpp"
+#include "terminal.hpp"
+#include "texts.hpp"
+#include "windows_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using bmi::testing::Terminal;
+namespace texts = bmi::texts;
+
+// The screen's text: without escape sequences (ESC [ ... final byte) and
+// without carriage returns.
+std::string readable(std::string_view screen)
+{
+    std::string text;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+            i += 2;
+            while (i < screen.size() && !(screen[i] >= '@' && screen[i] <= '~')) {
+                ++i;
+            }
+        } else if (screen[i] != '\r') {
+            text += screen[i];
+        }
+    }
+    return text;
+}
+
+// The texts as a UTF-8 terminal shows them.
+std::string shown(std::initializer_list<std::string_view> shift_jis_texts)
+{
+    std::string text;
+    for (const std::string_view shift_jis : shift_jis_texts) {
+        const std::optional<std::u8string> utf8 = bmi::testing::code_page_932_to_utf8(shift_jis);
+        if (!utf8) {
+            ADD_FAILURE() << "no UTF-8 form";
+            continue;
+        }
+        text.append(utf8->begin(), utf8->end());
+    }
+    return text;
+}
+
+// This process's environment, less its locale, which is UTF-8 instead.
+std::vector<std::string> utf8_environment()
+{
+    std::vector<std::string> environment;
+    for (const std::string& variable : bmi::testing::this_environment()) {
+        if (variable.rfind("LANG=", 0) != 0 && variable.rfind("LC_", 0) != 0) {
+            environment.push_back(variable);
+        }
+    }
+    environment.emplace_back("LC_ALL=C.UTF-8");
+    return environment;
+}
+
+class Console {
+public:
+    Console() : terminal_(bmi::testing::windows_program_command(), utf8_environment()) {}
+
+    bool started() const { return terminal_.started(); }
+
+    // Reads until the screen reads `expected`, or something else, or nothing
+    // more comes; returns what it reads.
+    std::string read_until(const std::string& expected)
+    {
+        screen_ += terminal_.read_until([&](const std::string& more) {
+            const std::string now = readable(screen_ + more);
+            return now.size() >= expected.size() || expected.compare(0, now.size(), now) != 0;
+        });
+        return readable(screen_);
+    }
+
+    // Waits until wine reads the console, then types: wine sets the terminal
+    // to raw mode only once the program reads, and before then the terminal
+    // itself would echo the keys.
+    bool type_when_read(std::string_view keys)
+    {
+        for (int waited_ms = 0; !terminal_.in_raw_mode(); waited_ms += 10) {
+            if (waited_ms > 10'000) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return terminal_.type(keys);
+    }
+
+    // What the screen reads by the time the program's side is closed.
+    std::string read_to_end()
+    {
+        screen_ += terminal_.read_to_end();
+        return readable(screen_);
+    }
+
+    // The exit status, if the program has ended, or ends within seconds;
+    // -1 if a signal ended it.
+    std::optional<int> exit_status()
+    {
+        const std::optional<int> status = terminal_.wait_status_within(5'000);
+        if (!status) {
+            return std::nullopt;
+        }
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    }
+
+private:
+    Terminal terminal_;
+    std::string screen_;
+};
+
+const std::string prompts_before_typing = shown({texts::banner, texts::rule, texts::weight_prompt});
+
+TEST(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfterTheSecondEnter)
+{
+    Console console;
+    ASSERT_TRUE(console.started());
+    ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
+
+    // Enter sends a carriage return; the console echoes the line.
+    ASSERT_TRUE(console.type_when_read("60\r"));
+    const std::string after_weight = prompts_before_typing + "60\n" + shown({texts::height_prompt});
+    ASSERT_EQ(console.read_until(after_weight), after_weight);
+
+    ASSERT_TRUE(console.type_when_read("170\r"));
+    const std::string after_height = after_weight + "170\n" + shown({texts::normal});
+    EXPECT_EQ(console.read_until(after_height), after_height);
+
+    EXPECT_EQ(console.read_to_end(), after_height);
+    EXPECT_EQ(console.exit_status(), std::optional<int>(0));
+}
+
+TEST(WindowsConsole, ShowsTheFailureLineInJapanese)
+{
+    Console console;
+    ASSERT_TRUE(console.started());
+    ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
+
+    ASSERT_TRUE(console.type_when_read("sixty\r"));
+    const std::string failed = prompts_before_typing + "sixty\n" + shown({texts::weight_not_a_number});
+    EXPECT_EQ(console.read_to_end(), failed);
+    EXPECT_EQ(console.exit_status(), std::optional<int>(1));
+}
+
+// Wine's own handling of Ctrl-C ends the program with status 0 where Windows
+// gives STATUS_CONTROL_C_EXIT, so only this is judged: that it ends at once,
+// with nothing more written. (Without it, the screen would stay open and
+// silent until read_to_end gives up.)
+TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
+{
+    Console console;
+    ASSERT_TRUE(console.started());
+    ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
+
+    ASSERT_TRUE(console.type_when_read("\x03"));
+    EXPECT_EQ(console.read_to_end(), prompts_before_typing);
+    EXPECT_TRUE(console.exit_status().has_value()) << "still running";
+}
+
+}  // namespace

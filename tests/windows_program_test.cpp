@@ -1,0 +1,102 @@
+// A Windows build of the program, run under wine as a shell runs it: the
+// dialogue table byte for byte, with each line end as CR LF, as a Windows text
+// stream writes it; and standard output closed, full, or a pipe whose reader
+// has gone, each of which must end in the failure line and status 1. Windows
+// has no SIGPIPE: the program itself must notice the broken pipe.
+
+#include "dialogue_cases.hpp"
+#include "run_program.hpp"
+#include "texts.hpp"
+#include "windows_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using bmi::testing::DialogueCase;
+using bmi::testing::failure_cases;
+using bmi::testing::ProgramResult;
+using bmi::testing::ProgramRun;
+using bmi::testing::run_windows_program;
+using bmi::testing::up_to_height;
+using bmi::testing::up_to_weight;
+using bmi::testing::verdict_cases;
+using bmi::testing::with_crlf;
+namespace texts = bmi::texts;
+
+const std::string write_failed = with_crlf(texts::write_failed);
+
+class WindowsDialogue : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(WindowsDialogue, WritesTheseBytesWithCrLfAndStatus)
+{
+    const DialogueCase& c = GetParam();
+    ProgramRun run;
+    run.input = c.input;
+    const ProgramResult result = run_windows_program(run);
+    EXPECT_EQ(result.output, with_crlf(c.output));
+    EXPECT_EQ(result.errors, with_crlf(c.errors));
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, WindowsDialogue, ::testing::ValuesIn(verdict_cases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Failures, WindowsDialogue, ::testing::ValuesIn(failure_cases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+struct LostOutputCase {
+    const char* name;
+    ProgramRun run;
+    std::string output;  // what reached standard output before it was lost
+};
+
+void PrintTo(const LostOutputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest)
+{
+    ProgramRun run;
+    run.input = std::move(input);
+    run.streamed_input = {{std::move(rest)}};
+    run.output_reader_leaves_after = after;
+    return run;
+}
+
+class WindowsLostOutput : public ::testing::TestWithParam<LostOutputCase> {};
+
+TEST_P(WindowsLostOutput, IsReportedWithStatusOne)
+{
+    const ProgramResult result = run_windows_program(GetParam().run);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.output, GetParam().output);
+    EXPECT_EQ(result.errors, write_failed);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, 1);
+}
+
+// A pipe's reader leaves before the first prompt, after it (the height
+// prompt fails), and after both (the verdict fails); the rest of the input
+// comes only once it has gone.
+const std::string weight_prompt_lines = with_crlf(up_to_weight);
+const std::string height_prompt_lines = with_crlf(up_to_height);
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Hostile, WindowsLostOutput, ::testing::Values(
+    LostOutputCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, ""},
+    LostOutputCase{"OutputFull", {.input = "60\n170\n", .output_path = "/dev/full"}, ""},
+    LostOutputCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n"), ""},
+    LostOutputCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight_prompt_lines.size(), "", "60\n170\n"),
+                   weight_prompt_lines},
+    LostOutputCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height_prompt_lines.size(), "60\n", "170\n"),
+                   height_prompt_lines}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
+
+}  // namespace
