@@ -38,7 +38,7 @@ std::optional<std::string> from_utf16(UINT code_page, const std::wstring& wide)
     BOOL* const used_default = code_page == CP_UTF8 ? nullptr : &defaulted;
     const DWORD flags = code_page == CP_UTF8 ? WC_ERR_INVALID_CHARS : 0;
     const int size = WideCharToMultiByte(code_page, flags, wide.data(), units, nullptr, 0, nullptr, used_default);
-    if (size <= 0 || defaulted) {
+    if (size <= 0 || defaulted != FALSE) {
         return std::nullopt;
     }
     std::string text(static_cast<std::size_t>(size), '\0');
