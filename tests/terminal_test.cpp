@@ -1,9 +1,9 @@
-// The real program in a pseudo-terminal, as a person at a console meets it:
-// the prompts are on screen before anything is typed, each answer is taken
-// as soon as Enter is pressed, and Ctrl-C ends it at once.
+// The real programs in a pseudo-terminal, as a person at a console meets
+// them: the prompts are on screen before anything is typed, each answer is
+// taken as soon as Enter is pressed, and Ctrl-C ends the program at once.
 
+#include "programs.hpp"
 #include "run_program.hpp"
-#include "texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace texts = bmi::texts;
+using bmi::testing::Program;
 
 // The terminal turns each line feed the program writes into CR LF.
 std::string on_screen(std::string_view text)
@@ -40,14 +40,14 @@ class Terminal {
 public:
     // Starts the program as the leader of a new session whose controlling
     // terminal is a fresh pseudo-terminal, in its default (cooked) mode.
-    Terminal()
+    explicit Terminal(const std::string& program)
     {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
             return;
         }
         const std::string slave_name = ptsname(master_);
-        std::vector<std::string> command = bmi::testing::program_command(BMI_CHECK_PROGRAM);
+        std::vector<std::string> command = bmi::testing::program_command(program);
         std::vector<char*> argv;
         argv.reserve(command.size() + 1);
         for (std::string& word : command) {
@@ -147,22 +147,28 @@ private:
     bool reaped_ = false;
 };
 
-const std::string prompts_before_typing =
-    on_screen(texts::banner) + on_screen(texts::rule) + on_screen(texts::weight_prompt);
-
-TEST(Terminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
+std::string prompts_before_typing(const bmi::Texts& texts)
 {
-    Terminal terminal;
+    return on_screen(texts.banner) + on_screen(texts.rule) + on_screen(texts.weight_prompt);
+}
+
+class OnTerminal : public ::testing::TestWithParam<Program> {};
+
+TEST_P(OnTerminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
+{
+    const bmi::Texts& texts = *GetParam().texts;
+    const std::string prompts = prompts_before_typing(texts);
+    Terminal terminal(GetParam().path);
     ASSERT_TRUE(terminal.started());
-    EXPECT_EQ(terminal.read_until(prompts_before_typing), prompts_before_typing);
+    EXPECT_EQ(terminal.read_until(prompts), prompts);
 
     // Enter sends a carriage return; the terminal echoes the line.
     terminal.type("60\r");
-    const std::string after_weight = "60\r\n" + on_screen(texts::height_prompt);
+    const std::string after_weight = "60\r\n" + on_screen(texts.height_prompt);
     EXPECT_EQ(terminal.read_until(after_weight), after_weight);
 
     terminal.type("170\r");
-    const std::string after_height = "170\r\n" + on_screen(texts::normal);
+    const std::string after_height = "170\r\n" + on_screen(texts.normal);
     EXPECT_EQ(terminal.read_until(after_height), after_height);
 
     EXPECT_EQ(terminal.read_to_end(), "");
@@ -171,11 +177,12 @@ TEST(Terminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(Terminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
+TEST_P(OnTerminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 {
-    Terminal terminal;
+    const std::string prompts = prompts_before_typing(*GetParam().texts);
+    Terminal terminal(GetParam().path);
     ASSERT_TRUE(terminal.started());
-    ASSERT_EQ(terminal.read_until(prompts_before_typing), prompts_before_typing);
+    ASSERT_EQ(terminal.read_until(prompts), prompts);
 
     terminal.type("\x03");
     const std::string rest = terminal.read_to_end();
@@ -185,5 +192,7 @@ TEST(Terminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
     // Only the terminal's own echo of the key may follow; nothing of the program's.
     EXPECT_TRUE(rest.empty() || rest == "^C") << rest;
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminal, OnTerminal, ::testing::ValuesIn(bmi::testing::programs), bmi::testing::program_name);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "body_mass_index.hpp"
 #include "texts.hpp"
+#include "texts_shift_jis.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-namespace texts = bmi::texts;
+const bmi::Texts& texts = bmi::texts::shift_jis;
 
 // Set by the build: the tests run on another target, under an emulator.
 constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
@@ -68,18 +69,18 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWords)
         std::printf("[   note   ] no CP932 converter in this cross build's C library: sizes and lines only\n");
     }
     for (const TextCase& c : {
-             TextCase{texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48},
-             TextCase{texts::rule, u8"-----------------------------------------------\n", 48},
-             TextCase{texts::weight_prompt, u8"あなたの体重は？[kg]\n", 21},
-             TextCase{texts::height_prompt, u8"あなたの身長は？[cm]\n", 21},
-             TextCase{texts::thin, u8"痩せています\n", 13},
-             TextCase{texts::normal, u8"普通です\n", 9},
-             TextCase{texts::overweight, u8"太り気味です\n", 13},
-             TextCase{texts::obese, u8"肥満です\n", 9},
-             TextCase{texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29},
-             TextCase{texts::height_not_a_number, u8"身長を数値で入力してください\n", 29},
-             TextCase{texts::no_index, u8"この体重と身長では判定できません\n", 33},
-             TextCase{texts::write_failed, u8"標準出力に書き込めませんでした\n", 31},
+             TextCase{texts.banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48},
+             TextCase{texts.rule, u8"-----------------------------------------------\n", 48},
+             TextCase{texts.weight_prompt, u8"あなたの体重は？[kg]\n", 21},
+             TextCase{texts.height_prompt, u8"あなたの身長は？[cm]\n", 21},
+             TextCase{texts.thin, u8"痩せています\n", 13},
+             TextCase{texts.normal, u8"普通です\n", 9},
+             TextCase{texts.overweight, u8"太り気味です\n", 13},
+             TextCase{texts.obese, u8"肥満です\n", 9},
+             TextCase{texts.weight_not_a_number, u8"体重を数値で入力してください\n", 29},
+             TextCase{texts.height_not_a_number, u8"身長を数値で入力してください\n", 29},
+             TextCase{texts.no_index, u8"この体重と身長では判定できません\n", 33},
+             TextCase{texts.write_failed, u8"標準出力に書き込めませんでした\n", 31},
          }) {
         if (can_encode) {
             EXPECT_EQ(c.bytes, to_cp932(c.utf8)) << std::string(c.utf8.begin(), c.utf8.end());
@@ -87,15 +88,15 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWords)
         EXPECT_EQ(c.bytes.size(), c.size) << std::string(c.utf8.begin(), c.utf8.end());
         EXPECT_EQ(c.bytes.find('\n'), c.size - 1) << "one line, ended by one line feed";
     }
-    EXPECT_EQ(texts::rule, std::string(47, '-') + "\n");
+    EXPECT_EQ(texts.rule, std::string(47, '-') + "\n");
 }
 
 TEST(Texts, EachVerdictHasItsSentence)
 {
-    EXPECT_EQ(texts::verdict(bmi::Verdict::thin), texts::thin);
-    EXPECT_EQ(texts::verdict(bmi::Verdict::normal), texts::normal);
-    EXPECT_EQ(texts::verdict(bmi::Verdict::overweight), texts::overweight);
-    EXPECT_EQ(texts::verdict(bmi::Verdict::obese), texts::obese);
+    EXPECT_EQ(bmi::verdict_text(texts, bmi::Verdict::thin), texts.thin);
+    EXPECT_EQ(bmi::verdict_text(texts, bmi::Verdict::normal), texts.normal);
+    EXPECT_EQ(bmi::verdict_text(texts, bmi::Verdict::overweight), texts.overweight);
+    EXPECT_EQ(bmi::verdict_text(texts, bmi::Verdict::obese), texts.obese);
 }
 
 }  // namespace
