@@ -114,6 +114,8 @@ inline const std::vector<DialogueCase> failure_cases{
     DialogueCase{"OnlyWhiteSpace", " \n\t\n", Ending::weight_not_a_number},
     DialogueCase{"TextForWeight", "sixty\n170\n", Ending::weight_not_a_number},
     DialogueCase{"FullWidthDigits", "\x82\x55\x82\x4f\n170\n", Ending::weight_not_a_number},
+    // As a UTF-8 terminal's input method types them.
+    DialogueCase{"FullWidthDigitsInUtf8", "\xef\xbc\x96\xef\xbc\x90\n170\n", Ending::weight_not_a_number},
     DialogueCase{"InfinityIsNotANumberHere", "inf\n170\n", Ending::weight_not_a_number},
     DialogueCase{"NanIsNotANumberHere", "nan\n170\n", Ending::weight_not_a_number},
     DialogueCase{"LoneSign", "-\n170\n", Ending::weight_not_a_number},

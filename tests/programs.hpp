@@ -1,10 +1,11 @@
 #pragma once
 
-// The programs built from the one dialogue, each with the texts it must
-// write, so that a test of the real binary runs on each.
+// The two programs built from the one dialogue, each with the texts it must
+// write, so that a test of the real binary runs on both.
 
 #include "texts.hpp"
 #include "texts_shift_jis.hpp"
+#include "texts_utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ inline void PrintTo(const Program& p, std::ostream* os)
 
 inline constexpr std::array programs{
     Program{"ShiftJis", BMI_CHECK_PROGRAM, &texts::shift_jis},
+    Program{"Utf8", BMI_CHECK_UTF8_PROGRAM, &texts::utf8},
 };
 
 // The test's name for a run on each program.
