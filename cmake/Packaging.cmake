@@ -17,7 +17,8 @@ set(CPACK_PACKAGE_DESCRIPTION "bmi-check asks for a weight in kilograms and a he
 Japanese, reads the two numbers from standard input and answers with one
 Japanese sentence: thin, normal, a little overweight or obese, by the
 body-mass index and the bounds 20, 24 and 26. Everything it writes is
-Shift_JIS (code page 932).")
+Shift_JIS (code page 932); bmi-check-utf8, the same program with its texts
+in UTF-8, is the one to run at a UTF-8 terminal.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BMI_CHECK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -52,11 +53,13 @@ file(WRITE "${doc}/changelog" "bmi-check (@PROJECT_VERSION@) unstable; urgency=m
 ")
 # -n leaves the name and time out of the gzip header, as Debian asks.
 execute_process(
-    COMMAND gzip -9nf "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1" "${doc}/changelog"
+    COMMAND gzip -9nf "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1"
+        "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1" "${doc}/changelog"
     COMMAND_ERROR_IS_FATAL ANY)
 file(CHMOD "${doc}" DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1.gz"
+    "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1.gz"
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 ]])
 set(CPACK_PRE_BUILD_SCRIPTS ${BMI_CHECK_DEBIAN_FILES_SCRIPT})

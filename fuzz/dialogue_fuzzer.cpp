@@ -10,7 +10,7 @@
 #include "fuzz_failure.hpp"
 #include "hardware_index.hpp"
 #include "number_syntax_model.hpp"
-#include "texts.hpp"
+#include "texts_shift_jis.hpp"
 #include "verdict_by_thresholds.hpp"
 
 #include <cmath>
@@ -26,10 +26,12 @@ static_assert(bmi::testing::has_x87_long_double, "the oracle is the x87 unit; fu
 
 namespace {
 
-namespace texts = bmi::texts;
 using bmi::fuzzing::fail;
-using bmi::testing::up_to_height;
-using bmi::testing::up_to_weight;
+
+// The dialogue does not depend on its texts' encoding; one of them will do.
+const bmi::Texts& texts = bmi::texts::shift_jis;
+const std::string up_to_weight = bmi::testing::up_to_weight(texts);
+const std::string up_to_height = bmi::testing::up_to_height(texts);
 
 struct Outcome {
     std::string output;
@@ -75,7 +77,7 @@ Outcome run(std::string_view input)
         fail("cannot write a memory file");
     }
     Outcome outcome;
-    outcome.status = bmi::run_dialogue(in, out, err);
+    outcome.status = bmi::run_dialogue(texts, in, out, err);
     outcome.output = contents(out);
     outcome.errors = contents(err);
     return outcome;
@@ -91,7 +93,7 @@ void check_shape(const Outcome& outcome)
     if (outcome.status == 0) {
         for (const bmi::Verdict verdict :
              {bmi::Verdict::thin, bmi::Verdict::normal, bmi::Verdict::overweight, bmi::Verdict::obese}) {
-            if (outcome.output == up_to_height + std::string(texts::verdict(verdict))) {
+            if (outcome.output == up_to_height + std::string(bmi::verdict_text(texts, verdict))) {
                 if (!outcome.errors.empty()) {
                     fail("status 0 with errors written");
                 }
@@ -106,8 +108,8 @@ void check_shape(const Outcome& outcome)
     if (!starts_with(up_to_height, outcome.output)) {
         fail("status 1 and output not a prefix of the prompts (" + std::to_string(outcome.output.size()) + " bytes)");
     }
-    if (outcome.errors != texts::weight_not_a_number && outcome.errors != texts::height_not_a_number &&
-        outcome.errors != texts::no_index) {
+    if (outcome.errors != texts.weight_not_a_number && outcome.errors != texts.height_not_a_number &&
+        outcome.errors != texts.no_index) {
         fail("status 1 and not one error line (" + std::to_string(outcome.errors.size()) + " bytes)");
     }
 }
@@ -132,17 +134,17 @@ Outcome expected_outcome(std::string_view input)
 {
     const bmi::fuzzing::ModelScan weight = bmi::fuzzing::model_scan(input);
     if (!weight.found) {
-        return {up_to_weight, std::string(texts::weight_not_a_number), 1};
+        return {up_to_weight, std::string(texts.weight_not_a_number), 1};
     }
     const bmi::fuzzing::ModelScan height = bmi::fuzzing::model_scan(input.substr(weight.consumed));
     if (!height.found) {
-        return {up_to_height, std::string(texts::height_not_a_number), 1};
+        return {up_to_height, std::string(texts.height_not_a_number), 1};
     }
     const double index = bmi::testing::hardware_index(model_value(weight.number), model_value(height.number));
     if (std::isnan(index)) {
-        return {up_to_height, std::string(texts::no_index), 1};
+        return {up_to_height, std::string(texts.no_index), 1};
     }
-    return {up_to_height + std::string(texts::verdict(bmi::fuzzing::verdict_by_thresholds(index))), "", 0};
+    return {up_to_height + std::string(bmi::verdict_text(texts, bmi::fuzzing::verdict_by_thresholds(index))), "", 0};
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace bmi::testing {
 bool has_code_page_932_converter();
 
 // Empty when there is no converter, or the text has no form in the other
-// encoding.
+// encoding. UTF-8 comes back as plain bytes, which GoogleTest can print.
 std::optional<std::string> utf8_to_code_page_932(std::u8string_view text);
-std::optional<std::u8string> code_page_932_to_utf8(std::string_view text);
+std::optional<std::string> code_page_932_to_utf8(std::string_view text);
 
 }  // namespace bmi::testing

@@ -10,8 +10,7 @@ namespace {
 const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // The whole of `text`, converted, or empty on any failure.
-template <typename Out>
-std::optional<Out> convert(const char* to, const char* from, std::string_view text)
+std::optional<std::string> convert(const char* to, const char* from, std::string_view text)
 {
     const iconv_t converter = iconv_open(to, from);
     if (converter == no_converter) {
@@ -28,7 +27,8 @@ std::optional<Out> convert(const char* to, const char* from, std::string_view te
     if (result == static_cast<std::size_t>(-1) || in_left != 0) {
         return std::nullopt;
     }
-    return Out(out.begin(), out.end() - static_cast<std::ptrdiff_t>(out_left));
+    out.resize(out.size() - out_left);
+    return out;
 }
 
 }  // namespace
@@ -45,12 +45,12 @@ bool has_code_page_932_converter()
 
 std::optional<std::string> utf8_to_code_page_932(std::u8string_view text)
 {
-    return convert<std::string>("CP932", "UTF-8", {reinterpret_cast<const char*>(text.data()), text.size()});
+    return convert("CP932", "UTF-8", {reinterpret_cast<const char*>(text.data()), text.size()});
 }
 
-std::optional<std::u8string> code_page_932_to_utf8(std::string_view text)
+std::optional<std::string> code_page_932_to_utf8(std::string_view text)
 {
-    return convert<std::u8string>("UTF-8", "CP932", text);
+    return convert("UTF-8", "CP932", text);
 }
 
 }  // namespace bmi::testing

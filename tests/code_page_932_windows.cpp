@@ -60,14 +60,10 @@ std::optional<std::string> utf8_to_code_page_932(std::u8string_view text)
     return wide ? from_utf16(code_page_932, *wide) : std::nullopt;
 }
 
-std::optional<std::u8string> code_page_932_to_utf8(std::string_view text)
+std::optional<std::string> code_page_932_to_utf8(std::string_view text)
 {
     const std::optional<std::wstring> wide = to_utf16(code_page_932, text);
-    const std::optional<std::string> utf8 = wide ? from_utf16(CP_UTF8, *wide) : std::nullopt;
-    if (!utf8) {
-        return std::nullopt;
-    }
-    return std::u8string(utf8->begin(), utf8->end());
+    return wide ? from_utf16(CP_UTF8, *wide) : std::nullopt;
 }
 
 }  // namespace bmi::testing

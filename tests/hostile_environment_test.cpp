@@ -4,9 +4,10 @@
 // failure ends with status 0.
 
 #include "dialogue_cases.hpp"
+#include "programs.hpp"
 #include "run_program.hpp"
 #include "test_scale.hpp"
-#include "texts.hpp"
+#include "texts_shift_jis.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,21 @@
 
 namespace {
 
-using bmi::testing::height_error;
+using bmi::Texts;
+using bmi::testing::Ending;
+using bmi::testing::Program;
 using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
 using bmi::testing::Repeated;
 using bmi::testing::run_program;
 using bmi::testing::up_to_height;
 using bmi::testing::up_to_weight;
-using bmi::testing::verdict_after;
-using bmi::testing::weight_error;
-namespace texts = bmi::texts;
 
+// The streams around the program and what it writes there are tested on
+// each program. Long and foreign input only on bmi-check: the reader is the
+// same code in every program, and the texts are all that differ.
 const std::string program = BMI_CHECK_PROGRAM;
-const std::string write_failed{texts::write_failed};
+const Texts& shift_jis = bmi::texts::shift_jis;
 
 struct Expected {
     std::string output;
@@ -42,10 +45,17 @@ struct Expected {
     int signal = 0;
 };
 
+Expected ends_with(const Texts& texts, Ending ending)
+{
+    const bmi::testing::Transcript transcript = bmi::testing::expected_transcript(texts, ending);
+    return {transcript.output, transcript.errors, transcript.exit_status};
+}
+
 struct HostileCase {
-    const char* name;
+    std::string name;
     ProgramRun run;
     Expected expected;
+    std::string program_path = program;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
@@ -67,30 +77,51 @@ std::string case_name(const ::testing::TestParamInfo<HostileCase>& info)
     return info.param.name;
 }
 
+// A table written in the texts of one program, for each program in turn.
+std::vector<HostileCase> on_each_program(std::vector<HostileCase> (*table)(const Texts&))
+{
+    std::vector<HostileCase> cases;
+    for (const Program& p : bmi::testing::programs) {
+        for (HostileCase& c : table(*p.texts)) {
+            c.name = std::string(p.name) + "_" + c.name;
+            c.program_path = p.path;
+            cases.push_back(std::move(c));
+        }
+    }
+    return cases;
+}
+
 // Standard streams that are missing or that cannot be written.
 
 class StandardStreams : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(StandardStreams, FailWithStatusOne)
 {
-    expect_result(run_program(program, GetParam().run), GetParam().expected);
+    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::Values(
-    HostileCase{"InputClosed", {.input_closed = true}, {up_to_weight, weight_error, 1}},
-    // Reading a directory fails at once, as any read error would.
-    HostileCase{"InputUnreadable", {.input_path = "."}, {up_to_weight, weight_error, 1}},
-    HostileCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, {"", write_failed, 1}},
-    // With nowhere to say why, the status still tells.
-    HostileCase{"InputAndErrorsClosed", {.input_closed = true, .errors_closed = true}, {up_to_weight, "", 1}},
-    HostileCase{"OutputAndErrorsClosed", {.input = "60\n170\n", .output_closed = true, .errors_closed = true},
-                {"", "", 1}},
-    HostileCase{"OutputFullAndErrorsClosed", {.input = "60\n170\n", .output_path = "/dev/full", .errors_closed = true},
-                {"", "", 1}},
-    HostileCase{"NoIndexAndErrorsClosed", {.input = "60\n0\n", .errors_closed = true}, {up_to_height, "", 1}}),
-    case_name);
-// clang-format on
+std::vector<HostileCase> standard_stream_cases(const Texts& t)
+{
+    const std::string write_failed{t.write_failed};
+    // clang-format off
+    return {
+        HostileCase{"InputClosed", {.input_closed = true}, ends_with(t, Ending::weight_not_a_number)},
+        // Reading a directory fails at once, as any read error would.
+        HostileCase{"InputUnreadable", {.input_path = "."}, ends_with(t, Ending::weight_not_a_number)},
+        HostileCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, {"", write_failed, 1}},
+        // With nowhere to say why, the status still tells.
+        HostileCase{"InputAndErrorsClosed", {.input_closed = true, .errors_closed = true}, {up_to_weight(t), "", 1}},
+        HostileCase{"OutputAndErrorsClosed", {.input = "60\n170\n", .output_closed = true, .errors_closed = true},
+                    {"", "", 1}},
+        HostileCase{"OutputFullAndErrorsClosed",
+                    {.input = "60\n170\n", .output_path = "/dev/full", .errors_closed = true}, {"", "", 1}},
+        HostileCase{"NoIndexAndErrorsClosed", {.input = "60\n0\n", .errors_closed = true}, {up_to_height(t), "", 1}},
+    };
+    // clang-format on
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::ValuesIn(on_each_program(standard_stream_cases)),
+                         case_name);
 
 // Standard output a pipe whose reader has gone: before the first prompt,
 // after it (the height prompt fails), and after both (the verdict fails).
@@ -101,7 +132,7 @@ class BrokenPipe : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(BrokenPipe, NeverEndsWithSuccess)
 {
-    expect_result(run_program(program, GetParam().run), GetParam().expected);
+    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
 ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest, bool sigpipe_ignored)
@@ -114,23 +145,28 @@ ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest,
     return run;
 }
 
-const std::size_t weight_prompt_end = up_to_weight.size();
-const std::size_t height_prompt_end = up_to_height.size();
+std::vector<HostileCase> broken_pipe_cases(const Texts& t)
+{
+    const std::string write_failed{t.write_failed};
+    const std::string weight = up_to_weight(t);
+    const std::string height = up_to_height(t);
+    // clang-format off
+    return {
+        HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n", false), {"", "", -1, SIGPIPE}},
+        HostileCase{"ReaderGoneAtStartSigpipeIgnored", reader_leaves(0, "", "60\n170\n", true), {"", write_failed, 1}},
+        HostileCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight.size(), "", "60\n170\n", false),
+                    {weight, "", -1, SIGPIPE}},
+        HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored", reader_leaves(weight.size(), "", "60\n170\n", true),
+                    {weight, write_failed, 1}},
+        HostileCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height.size(), "60\n", "170\n", false),
+                    {height, "", -1, SIGPIPE}},
+        HostileCase{"ReaderGoneAfterHeightPromptSigpipeIgnored", reader_leaves(height.size(), "60\n", "170\n", true),
+                    {height, write_failed, 1}},
+    };
+    // clang-format on
+}
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::Values(
-    HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n", false), {"", "", -1, SIGPIPE}},
-    HostileCase{"ReaderGoneAtStartSigpipeIgnored", reader_leaves(0, "", "60\n170\n", true), {"", write_failed, 1}},
-    HostileCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight_prompt_end, "", "60\n170\n", false),
-                {up_to_weight, "", -1, SIGPIPE}},
-    HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored", reader_leaves(weight_prompt_end, "", "60\n170\n", true),
-                {up_to_weight, write_failed, 1}},
-    HostileCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height_prompt_end, "60\n", "170\n", false),
-                {up_to_height, "", -1, SIGPIPE}},
-    HostileCase{"ReaderGoneAfterHeightPromptSigpipeIgnored", reader_leaves(height_prompt_end, "60\n", "170\n", true),
-                {up_to_height, write_failed, 1}}),
-    case_name);
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_program(broken_pipe_cases)), case_name);
 
 // Inputs of up to a gigabyte, generated while the program reads them. The
 // reader keeps a bounded number of digits and counts the rest, so memory must
@@ -198,31 +234,31 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
     // limit only turns a hang into a failure.
     HostileCase{"GibibyteOfWhiteSpaceBeforeTheAnswers",
                 streamed({{"\n \t\r\v\f  ", scaled_times(gibibyte / 8, 8)}, {"60\n170\n"}}, 300),
-                {verdict_after(texts::normal), "", 0}},
+                ends_with(shift_jis, Ending::normal)},
     // 6e99999999 is an infinity, over any finite height.
     HostileCase{"WeightOfAHundredMillionDigits",
                 streamed({{"6"}, {"0", scaled_times(hundred_million - 1)}, {"\n170\n"}}),
-                {verdict_after(texts::obese), "", 0}},
+                ends_with(shift_jis, Ending::obese)},
     // 51.1999...9 is 51.2 to the nearest double: exactly 20 at 160 cm, not
     // the 19.96 of 51.1.
     HostileCase{"WeightOfAHundredMillionDigitsAfterTheFullStop",
                 streamed({{"51.1"}, {"9", scaled_times(hundred_million - 3)}, {"\n160\n"}}),
-                {verdict_after(texts::normal), "", 0}},
+                ends_with(shift_jis, Ending::normal)},
     HostileCase{"WeightAfterAHundredMillionLeadingZeros",
                 streamed({{"0", scaled_times(hundred_million - 2)}, {"60\n170\n"}}),
-                {verdict_after(texts::normal), "", 0}},
+                ends_with(shift_jis, Ending::normal)},
     // 6e-100000000 is a zero.
     HostileCase{"WeightOfAHundredMillionDigitsUnderflowing",
                 streamed({{"0."}, {"0", scaled_times(hundred_million - 2)}, {"6\n170\n"}}),
-                {verdict_after(texts::thin), "", 0}},
+                ends_with(shift_jis, Ending::thin)},
     HostileCase{"ExponentOfTenMillionZeros", streamed({{"60e"}, {"0", ten_million}, {"\n170\n"}}),
-                {verdict_after(texts::normal), "", 0}},
+                ends_with(shift_jis, Ending::normal)},
     HostileCase{"ExponentOfTenMillionNines", streamed({{"1e"}, {"9", ten_million}, {"\n170\n"}}),
-                {verdict_after(texts::obese), "", 0}},
+                ends_with(shift_jis, Ending::obese)},
     HostileCase{"NegativeExponentOfTenMillionNines", streamed({{"1e-"}, {"9", ten_million}, {"\n170\n"}}),
-                {verdict_after(texts::thin), "", 0}},
+                ends_with(shift_jis, Ending::thin)},
     HostileCase{"HeightWithAnExponentOfTenMillionNines", streamed({{"60\n1e"}, {"9", ten_million}, {"\n"}}),
-                {verdict_after(texts::thin), "", 0}}),
+                ends_with(shift_jis, Ending::thin)}),
     case_name);
 // clang-format on
 
@@ -237,10 +273,10 @@ void expect_no_number_either_way(const std::string& bytes)
 {
     ProgramRun weight_run;
     weight_run.input = bytes + "60\n170\n";
-    expect_result(run_program(program, weight_run), {up_to_weight, weight_error, 1});
+    expect_result(run_program(program, weight_run), ends_with(shift_jis, Ending::weight_not_a_number));
     ProgramRun height_run;
     height_run.input = "60\n" + bytes + "170\n";
-    expect_result(run_program(program, height_run), {up_to_height, height_error, 1});
+    expect_result(run_program(program, height_run), ends_with(shift_jis, Ending::height_not_a_number));
 }
 
 TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
@@ -279,7 +315,7 @@ TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
 {
     ProgramRun run;
     run.input = std::string{'6', '\0'} + "0\n170\n";
-    expect_result(run_program(program, run), {up_to_height, height_error, 1});
+    expect_result(run_program(program, run), ends_with(shift_jis, Ending::height_not_a_number));
 }
 
 }  // namespace

@@ -1,69 +1,84 @@
-// The real program, run as a shell runs it: standard input in, standard
-// output and standard error out byte for byte, and the exit status.
+// The real programs, run as a shell runs them: standard input in, standard
+// output and standard error out byte for byte, and the exit status. Each
+// test runs on each program, with the texts in that program's encoding.
 
 #include "dialogue_cases.hpp"
+#include "programs.hpp"
 #include "run_program.hpp"
-#include "texts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
+#include <tuple>
 
 namespace {
 
 using bmi::testing::DialogueCase;
+using bmi::testing::expected_transcript;
 using bmi::testing::failure_cases;
-using bmi::testing::height_error;
+using bmi::testing::Program;
 using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
+using bmi::testing::programs;
 using bmi::testing::run_program;
+using bmi::testing::Transcript;
 using bmi::testing::up_to_height;
 using bmi::testing::verdict_cases;
-namespace texts = bmi::texts;
 
-const std::string program = BMI_CHECK_PROGRAM;
-
-class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
+class Dialogue : public ::testing::TestWithParam<std::tuple<Program, DialogueCase>> {};
 
 TEST_P(Dialogue, WritesExactlyTheseBytesAndStatus)
 {
-    const DialogueCase& c = GetParam();
+    const auto& [program, c] = GetParam();
     ProgramRun run;
     run.input = c.input;
-    const ProgramResult result = run_program(program, run);
-    EXPECT_EQ(result.output, c.output);
-    EXPECT_EQ(result.errors, c.errors);
+    const ProgramResult result = run_program(program.path, run);
+    const Transcript expected = expected_transcript(*program.texts, c.ending);
+    EXPECT_EQ(result.output, expected.output);
+    EXPECT_EQ(result.errors, expected.errors);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.exit_status, expected.exit_status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdicts, Dialogue, ::testing::ValuesIn(verdict_cases),
-                         [](const auto& test) { return std::string(test.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(Failures, Dialogue, ::testing::ValuesIn(failure_cases),
-                         [](const auto& test) { return std::string(test.param.name); });
-
-TEST(Program, IgnoresArgumentsAndEnvironment)
+std::string dialogue_name(const ::testing::TestParamInfo<Dialogue::ParamType>& info)
 {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, Dialogue,
+                         ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(verdict_cases)),
+                         dialogue_name);
+
+INSTANTIATE_TEST_SUITE_P(Failures, Dialogue,
+                         ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(failure_cases)),
+                         dialogue_name);
+
+class EachProgram : public ::testing::TestWithParam<Program> {};
+
+TEST_P(EachProgram, IgnoresArgumentsAndEnvironment)
+{
+    const Program& program = GetParam();
     ProgramRun run;
     run.input = "60,5\n170\n";
     run.arguments = {"--help", "-v", "70", "180"};
     run.environment = {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1"};
-    const ProgramResult result = run_program(program, run);
-    EXPECT_EQ(result.output, up_to_height);
-    EXPECT_EQ(result.errors, height_error);
+    const ProgramResult result = run_program(program.path, run);
+    EXPECT_EQ(result.output, up_to_height(*program.texts));
+    EXPECT_EQ(result.errors, program.texts->height_not_a_number);
     EXPECT_EQ(result.exit_status, 1);
 }
 
-TEST(Program, ReportsFullDiskInsteadOfSuccess)
+TEST_P(EachProgram, ReportsFullDiskInsteadOfSuccess)
 {
+    const Program& program = GetParam();
     ProgramRun run;
     run.input = "60\n170\n";
     run.output_path = "/dev/full";
-    const ProgramResult result = run_program(program, run);
-    EXPECT_EQ(result.errors, std::string(texts::write_failed));
+    const ProgramResult result = run_program(program.path, run);
+    EXPECT_EQ(result.errors, program.texts->write_failed);
     EXPECT_EQ(result.exit_status, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, EachProgram, ::testing::ValuesIn(programs), bmi::testing::program_name);
 
 }  // namespace

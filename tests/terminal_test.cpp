@@ -1,11 +1,11 @@
-// The real program in a pseudo-terminal, as a person at a console meets it:
-// the prompts are on screen before anything is typed, each answer is taken
-// as soon as Enter is pressed, and Ctrl-C ends it at once.
+// The real programs in a pseudo-terminal, as a person at a console meets
+// them: the prompts are on screen before anything is typed, each answer is
+// taken as soon as Enter is pressed, and Ctrl-C ends the program at once.
 
 #include "crlf.hpp"
+#include "programs.hpp"
 #include "run_program.hpp"
 #include "terminal.hpp"
-#include "texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +15,38 @@
 
 namespace {
 
+using bmi::testing::Program;
 using bmi::testing::Terminal;
 using bmi::testing::with_crlf;  // the terminal shows each line feed as CR LF
-namespace texts = bmi::texts;
 
 // The program alone, with no environment at all.
-Terminal start_program()
+Terminal start(const Program& program)
 {
-    return Terminal(bmi::testing::program_command(BMI_CHECK_PROGRAM), {});
+    return Terminal(bmi::testing::program_command(program.path), {});
 }
 
-const std::string prompts_before_typing =
-    with_crlf(texts::banner) + with_crlf(texts::rule) + with_crlf(texts::weight_prompt);
-
-TEST(Terminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
+std::string prompts_before_typing(const bmi::Texts& texts)
 {
-    Terminal terminal = start_program();
+    return with_crlf(texts.banner) + with_crlf(texts.rule) + with_crlf(texts.weight_prompt);
+}
+
+class OnTerminal : public ::testing::TestWithParam<Program> {};
+
+TEST_P(OnTerminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
+{
+    const bmi::Texts& texts = *GetParam().texts;
+    const std::string prompts = prompts_before_typing(texts);
+    Terminal terminal = start(GetParam());
     ASSERT_TRUE(terminal.started());
-    EXPECT_EQ(terminal.read_until(prompts_before_typing), prompts_before_typing);
+    EXPECT_EQ(terminal.read_until(prompts), prompts);
 
     // Enter sends a carriage return; the terminal echoes the line.
     ASSERT_TRUE(terminal.type("60\r"));
-    const std::string after_weight = "60\r\n" + with_crlf(texts::height_prompt);
+    const std::string after_weight = "60\r\n" + with_crlf(texts.height_prompt);
     EXPECT_EQ(terminal.read_until(after_weight), after_weight);
 
     ASSERT_TRUE(terminal.type("170\r"));
-    const std::string after_height = "170\r\n" + with_crlf(texts::normal);
+    const std::string after_height = "170\r\n" + with_crlf(texts.normal);
     EXPECT_EQ(terminal.read_until(after_height), after_height);
 
     EXPECT_EQ(terminal.read_to_end(), "");
@@ -49,11 +55,12 @@ TEST(Terminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(Terminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
+TEST_P(OnTerminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 {
-    Terminal terminal = start_program();
+    const std::string prompts = prompts_before_typing(*GetParam().texts);
+    Terminal terminal = start(GetParam());
     ASSERT_TRUE(terminal.started());
-    ASSERT_EQ(terminal.read_until(prompts_before_typing), prompts_before_typing);
+    ASSERT_EQ(terminal.read_until(prompts), prompts);
 
     ASSERT_TRUE(terminal.type("\x03"));
     const std::string rest = terminal.read_to_end();
@@ -63,5 +70,7 @@ TEST(Terminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
     // Only the terminal's own echo of the key may follow; nothing of the program's.
     EXPECT_TRUE(rest.empty() || rest == "^C") << rest;
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminal, OnTerminal, ::testing::ValuesIn(bmi::testing::programs), bmi::testing::program_name);
 
 }  // namespace

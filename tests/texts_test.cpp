@@ -1,69 +1,90 @@
-// Every text, byte for byte, against an independent encoder of code page 932:
-// the platform's own (code_page_932.hpp).
+// Every text of both programs, byte for byte, against an independent encoder,
+// the platform's own (code_page_932.hpp): the Shift_JIS texts are the code
+// page 932 bytes of their words, and each UTF-8 text is its Shift_JIS twin
+// converted.
 
 #include "body_mass_index.hpp"
 #include "code_page_932.hpp"
 #include "texts.hpp"
+#include "texts_shift_jis.hpp"
+#include "texts_utf8.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
-namespace texts = bmi::texts;
+using bmi::Texts;
+const Texts& shift_jis = bmi::texts::shift_jis;
+const Texts& utf8 = bmi::texts::utf8;
 
 // Set by the build: the tests run on another target, under an emulator.
 constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
 
 struct TextCase {
-    std::string_view bytes;
-    std::u8string_view utf8;
-    std::size_t size;
+    std::string_view Texts::*text;
+    std::u8string_view words;
+    std::size_t shift_jis_size;
+    std::size_t utf8_size;
 };
 
-TEST(Texts, AreTheCodePage932BytesOfTheirWords)
+TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
 {
     // A cross toolchain's C library, run under an emulator, may come without
     // its code page converters; the texts are the same bytes on every target,
     // and the host's build compares them. Their sizes are checked everywhere.
-    const bool can_encode = bmi::testing::has_code_page_932_converter();
-    if (!can_encode) {
+    const bool can_convert = bmi::testing::has_code_page_932_converter();
+    if (!can_convert) {
         ASSERT_TRUE(cross_build) << "no CP932 converter";
         std::printf("[   note   ] no CP932 converter in this cross build's C library: sizes and lines only\n");
     }
+    // clang-format off
     for (const TextCase& c : {
-             TextCase{texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48},
-             TextCase{texts::rule, u8"-----------------------------------------------\n", 48},
-             TextCase{texts::weight_prompt, u8"あなたの体重は？[kg]\n", 21},
-             TextCase{texts::height_prompt, u8"あなたの身長は？[cm]\n", 21},
-             TextCase{texts::thin, u8"痩せています\n", 13},
-             TextCase{texts::normal, u8"普通です\n", 9},
-             TextCase{texts::overweight, u8"太り気味です\n", 13},
-             TextCase{texts::obese, u8"肥満です\n", 9},
-             TextCase{texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29},
-             TextCase{texts::height_not_a_number, u8"身長を数値で入力してください\n", 29},
-             TextCase{texts::no_index, u8"この体重と身長では判定できません\n", 33},
-             TextCase{texts::write_failed, u8"標準出力に書き込めませんでした\n", 31},
+             TextCase{&Texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48, 66},
+             TextCase{&Texts::rule, u8"-----------------------------------------------\n", 48, 48},
+             TextCase{&Texts::weight_prompt, u8"あなたの体重は？[kg]\n", 21, 29},
+             TextCase{&Texts::height_prompt, u8"あなたの身長は？[cm]\n", 21, 29},
+             TextCase{&Texts::thin, u8"痩せています\n", 13, 19},
+             TextCase{&Texts::normal, u8"普通です\n", 9, 13},
+             TextCase{&Texts::overweight, u8"太り気味です\n", 13, 19},
+             TextCase{&Texts::obese, u8"肥満です\n", 9, 13},
+             TextCase{&Texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29, 43},
+             TextCase{&Texts::height_not_a_number, u8"身長を数値で入力してください\n", 29, 43},
+             TextCase{&Texts::no_index, u8"この体重と身長では判定できません\n", 33, 49},
+             TextCase{&Texts::write_failed, u8"標準出力に書き込めませんでした\n", 31, 46},
          }) {
-        if (can_encode) {
-            EXPECT_EQ(bmi::testing::utf8_to_code_page_932(c.utf8), c.bytes)
-                << std::string(c.utf8.begin(), c.utf8.end());
+        // clang-format on
+        const std::string words(c.words.begin(), c.words.end());
+        SCOPED_TRACE(words);
+        const std::string_view shift_jis_text = shift_jis.*c.text;
+        const std::string_view utf8_text = utf8.*c.text;
+        if (can_convert) {
+            EXPECT_EQ(bmi::testing::utf8_to_code_page_932(c.words), shift_jis_text);
+            EXPECT_EQ(bmi::testing::code_page_932_to_utf8(shift_jis_text), utf8_text);
         }
-        EXPECT_EQ(c.bytes.size(), c.size) << std::string(c.utf8.begin(), c.utf8.end());
-        EXPECT_EQ(c.bytes.find('\n'), c.size - 1) << "one line, ended by one line feed";
+        for (const auto& [text, size] :
+             {std::pair{shift_jis_text, c.shift_jis_size}, std::pair{utf8_text, c.utf8_size}}) {
+            EXPECT_EQ(text.size(), size);
+            EXPECT_EQ(text.find('\n'), size - 1) << "one line, ended by one line feed";
+        }
     }
-    EXPECT_EQ(texts::rule, std::string(47, '-') + "\n");
+    EXPECT_EQ(shift_jis.rule, std::string(47, '-') + "\n");
+    EXPECT_EQ(utf8.rule, shift_jis.rule);
 }
 
 TEST(Texts, EachVerdictHasItsSentence)
 {
-    EXPECT_EQ(texts::verdict(bmi::Verdict::thin), texts::thin);
-    EXPECT_EQ(texts::verdict(bmi::Verdict::normal), texts::normal);
-    EXPECT_EQ(texts::verdict(bmi::Verdict::overweight), texts::overweight);
-    EXPECT_EQ(texts::verdict(bmi::Verdict::obese), texts::obese);
+    for (const Texts* texts : {&shift_jis, &utf8}) {
+        EXPECT_EQ(bmi::verdict_text(*texts, bmi::Verdict::thin), texts->thin);
+        EXPECT_EQ(bmi::verdict_text(*texts, bmi::Verdict::normal), texts->normal);
+        EXPECT_EQ(bmi::verdict_text(*texts, bmi::Verdict::overweight), texts->overweight);
+        EXPECT_EQ(bmi::verdict_text(*texts, bmi::Verdict::obese), texts->obese);
+    }
 }
 
 }  // namespace

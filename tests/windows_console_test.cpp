@@ -5,15 +5,13 @@
 // own control sequences (the cursor hidden and shown again), which are set
 // aside here, with the carriage returns, to compare what a person reads.
 
-#include "code_page_932.hpp"
 #include "terminal.hpp"
-#include "texts.hpp"
+#include "texts_utf8.hpp"
 #include "windows_program.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +22,6 @@
 namespace {
 
 using bmi::testing::Terminal;
-namespace texts = bmi::texts;
 
 // The screen's text: without escape sequences (ESC [ ... final byte) and
 // without carriage returns.
@@ -44,20 +41,9 @@ std::string readable(std::string_view screen)
     return text;
 }
 
-// The texts as a UTF-8 terminal shows them.
-std::string shown(std::initializer_list<std::string_view> shift_jis_texts)
-{
-    std::string text;
-    for (const std::string_view shift_jis : shift_jis_texts) {
-        const std::optional<std::u8string> utf8 = bmi::testing::code_page_932_to_utf8(shift_jis);
-        if (!utf8) {
-            ADD_FAILURE() << "no UTF-8 form";
-            continue;
-        }
-        text.append(utf8->begin(), utf8->end());
-    }
-    return text;
-}
+// The program writes the Shift_JIS texts; a UTF-8 terminal shows their UTF-8
+// twins, which the texts test holds against iconv's conversion.
+const bmi::Texts& shown = bmi::texts::utf8;
 
 // This process's environment, less its locale, which is UTF-8 instead.
 std::vector<std::string> utf8_environment()
@@ -126,7 +112,8 @@ private:
     std::string screen_;
 };
 
-const std::string prompts_before_typing = shown({texts::banner, texts::rule, texts::weight_prompt});
+const std::string prompts_before_typing =
+    std::string(shown.banner) + std::string(shown.rule) + std::string(shown.weight_prompt);
 
 TEST(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfterTheSecondEnter)
 {
@@ -136,11 +123,11 @@ TEST(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfter
 
     // Enter sends a carriage return; the console echoes the line.
     ASSERT_TRUE(console.type_when_read("60\r"));
-    const std::string after_weight = prompts_before_typing + "60\n" + shown({texts::height_prompt});
+    const std::string after_weight = prompts_before_typing + "60\n" + std::string(shown.height_prompt);
     ASSERT_EQ(console.read_until(after_weight), after_weight);
 
     ASSERT_TRUE(console.type_when_read("170\r"));
-    const std::string after_height = after_weight + "170\n" + shown({texts::normal});
+    const std::string after_height = after_weight + "170\n" + std::string(shown.normal);
     EXPECT_EQ(console.read_until(after_height), after_height);
 
     EXPECT_EQ(console.read_to_end(), after_height);
@@ -154,7 +141,7 @@ TEST(WindowsConsole, ShowsTheFailureLineInJapanese)
     ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
 
     ASSERT_TRUE(console.type_when_read("sixty\r"));
-    const std::string failed = prompts_before_typing + "sixty\n" + shown({texts::weight_not_a_number});
+    const std::string failed = prompts_before_typing + "sixty\n" + std::string(shown.weight_not_a_number);
     EXPECT_EQ(console.read_to_end(), failed);
     EXPECT_EQ(console.exit_status(), std::optional<int>(1));
 }

@@ -6,7 +6,7 @@
 
 #include "dialogue_cases.hpp"
 #include "run_program.hpp"
-#include "texts.hpp"
+#include "texts_shift_jis.hpp"
 #include "windows_program.hpp"
 
 #include <gtest/gtest.h>
@@ -21,13 +21,13 @@ using bmi::testing::failure_cases;
 using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
 using bmi::testing::run_windows_program;
-using bmi::testing::up_to_height;
-using bmi::testing::up_to_weight;
+using bmi::testing::Transcript;
 using bmi::testing::verdict_cases;
 using bmi::testing::with_crlf;
-namespace texts = bmi::texts;
 
-const std::string write_failed = with_crlf(texts::write_failed);
+// The Windows program writes the Shift_JIS texts.
+const bmi::Texts& texts = bmi::texts::shift_jis;
+const std::string write_failed = with_crlf(texts.write_failed);
 
 class WindowsDialogue : public ::testing::TestWithParam<DialogueCase> {};
 
@@ -37,10 +37,11 @@ TEST_P(WindowsDialogue, WritesTheseBytesWithCrLfAndStatus)
     ProgramRun run;
     run.input = c.input;
     const ProgramResult result = run_windows_program(run);
-    EXPECT_EQ(result.output, with_crlf(c.output));
-    EXPECT_EQ(result.errors, with_crlf(c.errors));
+    const Transcript expected = bmi::testing::expected_transcript(texts, c.ending);
+    EXPECT_EQ(result.output, with_crlf(expected.output));
+    EXPECT_EQ(result.errors, with_crlf(expected.errors));
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.exit_status, expected.exit_status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, WindowsDialogue, ::testing::ValuesIn(verdict_cases),
@@ -84,8 +85,8 @@ TEST_P(WindowsLostOutput, IsReportedWithStatusOne)
 // A pipe's reader leaves before the first prompt, after it (the height
 // prompt fails), and after both (the verdict fails); the rest of the input
 // comes only once it has gone.
-const std::string weight_prompt_lines = with_crlf(up_to_weight);
-const std::string height_prompt_lines = with_crlf(up_to_height);
+const std::string weight_prompt_lines = with_crlf(bmi::testing::up_to_weight(texts));
+const std::string height_prompt_lines = with_crlf(bmi::testing::up_to_height(texts));
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Hostile, WindowsLostOutput, ::testing::Values(

@@ -1,0 +1,9 @@
+// bmi-check-utf8: the same dialogue in UTF-8, for the terminals that read it.
+
+#include "dialogue.hpp"
+#include "texts_utf8.hpp"
+
+int main()
+{
+    return bmi::run_dialogue(bmi::texts::utf8);
+}
