@@ -53,8 +53,8 @@ set(CMAKE_REQUIRED_FLAGS -Wformat)
 bmi_check_harden_compile(-Werror=format-security)
 unset(CMAKE_REQUIRED_FLAGS)
 # The fortified calls need the optimiser to know the buffers' sizes, and the
-# C library warns when it is off.
-add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+# C library warns without it: only the optimised build types get them.
+add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
     bmi_check_harden_compile(-fstack-clash-protection -fcf-protection)
