@@ -1,5 +1,5 @@
 /* The process floor: what it costs to start and end a process that does
-   nothing, built with the compiler, flags and link mode of bmi-check. */
+   nothing, built as the distribution builds C (bench/CMakeLists.txt). */
 int main(void)
 {
     return 0;

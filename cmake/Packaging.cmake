@@ -5,11 +5,20 @@
 # documentation directory; a script run by cpack on the staged files adds
 # them, so that a plain install stays as it is. The dependencies are found
 # by dpkg-shlibdeps (Debian package dpkg-dev).
+#
+# The same commit gives the same bytes, wherever and whenever it is packaged:
+# every time in the package (the files', the archive members', the
+# changelog's) is SOURCE_DATE_EPOCH, which cpack sets, when it is not set
+# already, to the last commit's time in a git checkout, or else to the
+# release date below.
 
 set(BMI_CHECK_PACKAGE_MAINTAINER "bmi-check developers <bmi-check@example.org>"
     CACHE STRING "Maintainer field of the Debian package: name <address>")
 
-set(CPACK_GENERATOR DEB)
+# 2026-12-20 00:00:00 UTC, the date of this version, for sources without
+# their git history.
+set(BMI_CHECK_RELEASE_EPOCH 1797724800)
+
 set(CPACK_PACKAGE_NAME bmi-check)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "body-mass index verdict in Japanese, at the console")
@@ -19,12 +28,38 @@ Japanese sentence: thin, normal, a little overweight or obese, by the
 body-mass index and the bounds 20, 24 and 26. Everything it writes is
 Shift_JIS (code page 932); bmi-check-utf8, the same program with its texts
 in UTF-8, is the one to run at a UTF-8 terminal.")
+set(CPACK_STRIP_FILES ON)
+
+# Read by cpack at each run, before any generator; a new commit needs no new
+# configuration.
+find_package(Git QUIET)
+set(BMI_CHECK_PACKAGE_TIME_SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/package-time.cmake)
+file(CONFIGURE OUTPUT ${BMI_CHECK_PACKAGE_TIME_SCRIPT} @ONLY CONTENT [[
+# Written by cmake/Packaging.cmake; cpack reads it first.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(epoch @BMI_CHECK_RELEASE_EPOCH@)
+    # Only the project's own checkout counts, not one it happens to lie in.
+    if(EXISTS "@GIT_EXECUTABLE@")
+        execute_process(COMMAND "@GIT_EXECUTABLE@" -C "@PROJECT_SOURCE_DIR@" rev-parse --show-toplevel
+            OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
+        file(REAL_PATH "@PROJECT_SOURCE_DIR@" source)
+        if(status EQUAL 0 AND top STREQUAL source)
+            execute_process(COMMAND "@GIT_EXECUTABLE@" -C "@PROJECT_SOURCE_DIR@" log -1 --format=%ct
+                OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        endif()
+    endif()
+    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+endif()
+]])
+set(CPACK_PROJECT_CONFIG_FILE ${BMI_CHECK_PACKAGE_TIME_SCRIPT})
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BMI_CHECK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
 
 find_program(BMI_CHECK_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NOT BMI_CHECK_DPKG_SHLIBDEPS)
@@ -32,29 +67,50 @@ if(NOT BMI_CHECK_DPKG_SHLIBDEPS)
                    "a .deb made now would not depend on the C library")
 endif()
 
-# The changelog's date is the configuration's (or SOURCE_DATE_EPOCH's).
-string(TIMESTAMP BMI_CHECK_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+# The copyright file in Debian's machine-readable format, with the licence's
+# text taken from LICENSE: its lines after the copyright line, each indented
+# by one space, an empty one written as " .".
+set(copyright_line "Copyright (c) 2026 the bmi-check authors")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(FIND "${licence}" "${copyright_line}\n\n" start)
+if(start LESS 0)
+    message(FATAL_ERROR "LICENSE has no line \"${copyright_line}\" with an empty line after it")
+endif()
+string(LENGTH "${copyright_line}\n\n" length)
+math(EXPR start "${start} + ${length}")
+string(SUBSTRING "${licence}" ${start} -1 licence)
+string(STRIP "${licence}" licence)
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " licence "${licence}")
+set(BMI_CHECK_MIT_LICENSE_TEXT " ${licence}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in debian/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
 set(BMI_CHECK_DEBIAN_FILES_SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/debian-files.cmake)
 file(CONFIGURE OUTPUT ${BMI_CHECK_DEBIAN_FILES_SCRIPT} @ONLY CONTENT [[
 # Written by cmake/Packaging.cmake; cpack runs it on the staged files.
 set(staged "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc "${staged}/@CMAKE_INSTALL_DOCDIR@")
 file(MAKE_DIRECTORY "${doc}")
-file(WRITE "${doc}/copyright" "bmi-check
-
-Copyright 2026 the bmi-check developers
-License: no licence has been stated for bmi-check yet.
-")
+file(COPY_FILE "@CMAKE_CURRENT_BINARY_DIR@/debian/copyright" "${doc}/copyright")
+# SOURCE_DATE_EPOCH's time (package-time.cmake).
+string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 file(WRITE "${doc}/changelog" "bmi-check (@PROJECT_VERSION@) unstable; urgency=medium
 
   * Version @PROJECT_VERSION@, packaged by CPack.
 
- -- @BMI_CHECK_PACKAGE_MAINTAINER@  @BMI_CHECK_PACKAGE_DATE@
+ -- @BMI_CHECK_PACKAGE_MAINTAINER@  ${date}
 ")
 # -n leaves the name and time out of the gzip header, as Debian asks.
 execute_process(
     COMMAND gzip -9nf "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1"
         "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1" "${doc}/changelog"
+    COMMAND_ERROR_IS_FATAL ANY)
+# cpack strips the programs, but leaves the compiler's and linker's notes,
+# which no one needs at run time; dh_strip takes them out too.
+file(GLOB programs "${staged}/@CMAKE_INSTALL_BINDIR@/*")
+execute_process(
+    COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note ${programs}
     COMMAND_ERROR_IS_FATAL ANY)
 file(CHMOD "${doc}" DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

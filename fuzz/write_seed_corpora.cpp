@@ -1,10 +1,10 @@
 // Writes the fuzz targets' starting corpora, one input per file:
-//   write_seed_corpora TESTDATA_DIR CORPORA_DIR
+//   write_seed_corpora REFERENCE_DATA_DIR CORPORA_DIR
 // into CORPORA_DIR/{number_reader,body_mass_index,dialogue}. The inputs come
-// from the dialogue table and, where the reference data is at hand, from its
-// decimal strings and their doubles: the reader gets each string, the
-// arithmetic each double with the next, the dialogue each pair of strings as
-// two answers. Identical inputs are written once.
+// from the dialogue table and from the reference data's decimal strings
+// (tests/data/decimal-to-double) and their doubles: the reader gets each
+// string, the arithmetic each double with the next, the dialogue each pair of
+// strings as two answers. Identical inputs are written once.
 
 #include "dialogue_cases.hpp"
 #include "number_syntax_model.hpp"
@@ -87,7 +87,7 @@ std::vector<Reference> read_reference_data(const fs::path& directory)
     return references;
 }
 
-void write_seed_corpora(const fs::path& testdata, const fs::path& corpora)
+void write_seed_corpora(const fs::path& reference_data, const fs::path& corpora)
 {
     Corpus reader(corpora / "number_reader");
     Corpus arithmetic(corpora / "body_mass_index");
@@ -112,22 +112,24 @@ void write_seed_corpora(const fs::path& testdata, const fs::path& corpora)
         dialogue.add(std::string(blanks, ' ') + "60.5e+0\n170\n");
     }
 
-    if (fs::is_directory(testdata)) {
-        const std::vector<Reference> references = read_reference_data(testdata);
-        for (std::size_t i = 0; i < references.size(); ++i) {
-            const Reference& next = references[(i + 1) % references.size()];
-            reader.add(references[i].text);
-            double weight = 0;
-            double height = 0;
-            std::memcpy(&weight, &references[i].bits, sizeof weight);
-            std::memcpy(&height, &next.bits, sizeof height);
-            arithmetic.add(pair_of_doubles(weight, height));
-            if (i % 2 == 0) {
-                dialogue.add(references[i].text + "\n" + next.text + "\n");
-            }
+    if (!fs::is_directory(reference_data)) {
+        throw std::runtime_error("no reference data at " + reference_data.string());
+    }
+    const std::vector<Reference> references = read_reference_data(reference_data);
+    if (references.empty()) {
+        throw std::runtime_error("no decimal strings in " + reference_data.string());
+    }
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        const Reference& next = references[(i + 1) % references.size()];
+        reader.add(references[i].text);
+        double weight = 0;
+        double height = 0;
+        std::memcpy(&weight, &references[i].bits, sizeof weight);
+        std::memcpy(&height, &next.bits, sizeof height);
+        arithmetic.add(pair_of_doubles(weight, height));
+        if (i % 2 == 0) {
+            dialogue.add(references[i].text + "\n" + next.text + "\n");
         }
-    } else {
-        std::cout << "no reference data at " << testdata.string() << "; seeds from the dialogue table only\n";
     }
     std::cout << "seeds: " << reader.size() << " number_reader, " << arithmetic.size() << " body_mass_index, "
               << dialogue.size() << " dialogue\n";
@@ -138,11 +140,11 @@ void write_seed_corpora(const fs::path& testdata, const fs::path& corpora)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::cerr << "usage: write_seed_corpora TESTDATA_DIR CORPORA_DIR\n";
+        std::cerr << "usage: write_seed_corpora REFERENCE_DATA_DIR CORPORA_DIR\n";
         return 2;
     }
     try {
-        write_seed_corpora(fs::path(argv[1]) / "decimal-to-double", argv[2]);
+        write_seed_corpora(argv[1], argv[2]);
     } catch (const std::exception& error) {
         std::cerr << "write_seed_corpora: " << error.what() << '\n';
         return 1;

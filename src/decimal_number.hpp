@@ -11,10 +11,11 @@ namespace bmi {
 // decimal string decides its rounding only by where it lies against the
 // halfway points between adjacent doubles. Each halfway point is an odd
 // multiple m * 2^-1075 with m < 2^54, that is m * 5^1075 / 10^1075, and has
-// at most log10(2^54 * 5^1075) < 768 significant digits. A string that agrees
-// with a halfway point in its first 768 digits and has any non-zero digit
-// after them lies beyond it. One digit more covers a leading digit that
-// carries into a new decimal place (9.99... against 10.0...).
+// at most 768 significant digits: m * 5^1075 < 2^54 * 5^1075, whose log10 is
+// 767.6, so the longest has exactly 768. A string that agrees with a halfway
+// point in its first 768 digits and has any non-zero digit after them lies
+// beyond it. One digit more covers a leading digit that carries into a new
+// decimal place (9.99... against 10.0...).
 inline constexpr int max_significant_digits = 769;
 
 // Exponents and digit counts stop growing here instead of overflowing. Any

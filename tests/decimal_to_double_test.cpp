@@ -47,28 +47,27 @@ void expect_like_strtod(const std::string& text)
 
 TEST(DecimalToDouble, AgreesWithReferenceData)
 {
-    const std::filesystem::path folder = std::filesystem::path(BMI_CHECK_TESTDATA_DIR) / "decimal-to-double";
-    if (!std::filesystem::is_directory(folder)) {
-        GTEST_SKIP() << "no reference data at " << folder << " (set BMI_CHECK_TESTDATA_DIR)";
-    }
+    // The files of tests/data/decimal-to-double, each named so that a lost
+    // one fails rather than shrinks the test.
+    const std::filesystem::path folder = BMI_CHECK_DECIMAL_TO_DOUBLE_DATA;
+    const char* const files[] = {"freetype-2-7.txt", "google-wuffs.txt", "lemire-fast-float.txt", "more-test-cases.txt",
+                                 "tencent-rapidjson.txt"};
     long cases = 0;
     long failures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".txt") {
-            continue;
-        }
-        std::ifstream file(entry.path());
+    for (const char* name : files) {
+        std::ifstream file(folder / name);
+        ASSERT_TRUE(file.is_open()) << "cannot read " << folder / name;
         std::string line;
         while (std::getline(file, line)) {
             const std::size_t space = line.find(' ');
-            ASSERT_EQ(space, 16U) << entry.path() << ": " << line.substr(0, 80);
+            ASSERT_EQ(space, 16U) << name << ": " << line.substr(0, 80);
             const std::uint64_t expected = std::stoull(line.substr(0, 16), nullptr, 16);
             const std::string text = line.substr(17);
             const double value = read_whole(text);
             ++cases;
             if (bits_of(value) != expected && ++failures <= 10) {
-                ADD_FAILURE() << entry.path().filename() << ": " << text.substr(0, 200) << " reads as "
-                              << describe(value) << ", want " << describe(from_bits(expected));
+                ADD_FAILURE() << name << ": " << text.substr(0, 200) << " reads as " << describe(value) << ", want "
+                              << describe(from_bits(expected));
             }
         }
     }
