@@ -121,6 +121,8 @@ inline const std::vector<DialogueCase> failure_cases{
     DialogueCase{"LoneSign", "-\n170\n", Ending::weight_not_a_number},
     DialogueCase{"LoneFullStop", ".\n170\n", Ending::weight_not_a_number},
     DialogueCase{"NulByte", std::string(1, '\0') + "60\n170\n", Ending::weight_not_a_number},
+    // What a Windows console's Ctrl-Z Enter reads as: no number, as at the end of the input.
+    DialogueCase{"ControlZ", "\x1a\r\n", Ending::weight_not_a_number},
     DialogueCase{"EndAfterWeight", "60\n", Ending::height_not_a_number},
     DialogueCase{"TextForHeight", "60\ntall\n", Ending::height_not_a_number},
     DialogueCase{"CommaDecimalLeavesCommaForHeight", "60,5\n170\n", Ending::height_not_a_number},
