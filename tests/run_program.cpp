@@ -327,6 +327,18 @@ std::vector<std::string> program_command(const std::string& program)
     return command;
 }
 
+std::vector<char*> exec_words(const std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
+    for (const std::string& word : words) {
+        // execve's parameters are not const, for C's sake; it writes nothing.
+        pointers.push_back(const_cast<char*>(word.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 ProgramResult run_program(const std::string& program, const ProgramRun& run)
 {
     Plumbing plumbing = plumb_input(run);
@@ -334,18 +346,8 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
 
     std::vector<std::string> command = program_command(program);
     command.insert(command.end(), run.arguments.begin(), run.arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (std::string& argument : command) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    envp.reserve(run.environment.size() + 1);
-    for (const std::string& variable : run.environment) {
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> argv = exec_words(command);
+    std::vector<char*> envp = exec_words(run.environment);
 
     Pipe exec_report = make_pipe();
     const pid_t child = fork();

@@ -59,6 +59,10 @@ struct ProgramResult {
 // from BMI_CHECK_EMULATOR (words separated by spaces).
 std::vector<std::string> program_command(const std::string& program);
 
+// Words as execve takes them: pointers into `words`, which must outlive
+// them, then a null pointer.
+std::vector<char*> exec_words(const std::vector<std::string>& words);
+
 // Runs `program` and waits for it.
 ProgramResult run_program(const std::string& program, const ProgramRun& run);
 

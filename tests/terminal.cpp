@@ -1,5 +1,7 @@
 #include "terminal.hpp"
 
+#include "run_program.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,25 +15,15 @@
 
 namespace bmi::testing {
 
-Terminal::Terminal(std::vector<std::string> command, const std::vector<std::string>& environment)
+Terminal::Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
         return;
     }
     const std::string slave_name = ptsname(master_);
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (std::string& word : command) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (const std::string& variable : environment) {
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> argv = exec_words(command);
+    std::vector<char*> envp = exec_words(environment);
     child_ = fork();
     if (child_ == 0) {
         close(master_);

@@ -16,7 +16,7 @@ public:
     // Starts `command` as the leader of a new session whose controlling
     // terminal is a fresh pseudo-terminal, in its default (cooked) mode, with
     // `environment` (NAME=value each) as its whole environment.
-    Terminal(std::vector<std::string> command, const std::vector<std::string>& environment);
+    Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment);
     ~Terminal();
 
     Terminal(const Terminal&) = delete;
