@@ -60,7 +60,9 @@ std::vector<std::string> utf8_environment()
 
 class Console {
 public:
+    // The program alone, or `command` under wine.
     Console() : terminal_(bmi::testing::windows_program_command(), utf8_environment()) {}
+    explicit Console(const std::vector<std::string>& command) : terminal_(command, utf8_environment()) {}
 
     bool started() const { return terminal_.started(); }
 
@@ -145,6 +147,43 @@ TEST(WindowsConsole, ShowsTheFailureLineInJapanese)
     EXPECT_EQ(console.read_to_end(), failed);
     EXPECT_EQ(console.exit_status(), std::optional<int>(1));
 }
+
+// The program's path as cmd.exe takes it: on wine's drive Z:, which is the
+// root of the Unix file system.
+std::string windows_path(const std::string& unix_path)
+{
+    std::string path = "Z:";
+    for (const char c : unix_path) {
+        path += c == '/' ? '\\' : c;
+    }
+    return path;
+}
+
+// The console's output code page set first, by cmd.exe's chcp: whatever it
+// is, the texts read right. Bytes written as they are would read right only
+// at code page 932. (That the program leaves the code page as it found it
+// is checked in .ci/windows, by what it imports: wine keeps no code page set
+// by a program once it has ended, so a console here could not tell.)
+class WindowsConsoleCodePage : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowsConsoleCodePage, ShowsTheJapaneseTextsWhateverTheCodePage)
+{
+    const std::string program = bmi::testing::windows_program();
+    // cmd.exe would need the path quoted, and wine would escape the quotes.
+    ASSERT_EQ(program.find(' '), std::string::npos) << "a path with a space: " << program;
+    Console console(
+        {BMI_CHECK_WINE, "cmd", "/c", "chcp " + std::to_string(GetParam()) + " >nul & " + windows_path(program)});
+    ASSERT_TRUE(console.started());
+    ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
+
+    ASSERT_TRUE(console.type_when_read("60 170\r"));
+    const std::string verdict =
+        prompts_before_typing + "60 170\n" + std::string(shown.height_prompt) + std::string(shown.normal);
+    EXPECT_EQ(console.read_to_end(), verdict);
+}
+
+// The console's own (wine's first), the Japanese one, and UTF-8's.
+INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleCodePage, ::testing::Values(437, 932, 65001));
 
 // Wine's own handling of Ctrl-C ends the program with status 0 where Windows
 // gives STATUS_CONTROL_C_EXIT, so only this is judged: that it ends at once,
