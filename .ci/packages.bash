@@ -16,3 +16,10 @@ ensure_packages() {
             "${missing[@]}" </dev/null
     fi
 }
+
+# Where Debian's googletest package put GoogleTest's sources, for builds
+# whose target the installed library does not fit.
+gtest_source_dir() {
+    dpkg -L googletest | sed -n 's|/googletest/CMakeLists\.txt$|/googletest|p' | grep -v '/googletest/googletest$' |
+        head -n 1
+}
