@@ -6,18 +6,11 @@
 # them, so that a plain install stays as it is. The dependencies are found
 # by dpkg-shlibdeps (Debian package dpkg-dev).
 #
-# The same commit gives the same bytes, wherever and whenever it is packaged:
-# every time in the package (the files', the archive members', the
-# changelog's) is SOURCE_DATE_EPOCH, which cpack sets, when it is not set
-# already, to the last commit's time in a git checkout, or else to the
-# release date below.
+# The same commit gives the same bytes, wherever and whenever it is packaged
+# (cmake/ReproduciblePackages.cmake).
 
 set(BMI_CHECK_PACKAGE_MAINTAINER "bmi-check developers <bmi-check@example.org>"
     CACHE STRING "Maintainer field of the Debian package: name <address>")
-
-# 2026-12-20 00:00:00 UTC, the date of this version, for sources without
-# their git history.
-set(BMI_CHECK_RELEASE_EPOCH 1797724800)
 
 set(CPACK_PACKAGE_NAME bmi-check)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -30,28 +23,7 @@ Shift_JIS (code page 932); bmi-check-utf8, the same program with its texts
 in UTF-8, is the one to run at a UTF-8 terminal.")
 set(CPACK_STRIP_FILES ON)
 
-# Read by cpack at each run, before any generator; a new commit needs no new
-# configuration.
-find_package(Git QUIET)
-set(BMI_CHECK_PACKAGE_TIME_SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/package-time.cmake)
-file(CONFIGURE OUTPUT ${BMI_CHECK_PACKAGE_TIME_SCRIPT} @ONLY CONTENT [[
-# Written by cmake/Packaging.cmake; cpack reads it first.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(epoch @BMI_CHECK_RELEASE_EPOCH@)
-    # Only the project's own checkout counts, not one it happens to lie in.
-    if(EXISTS "@GIT_EXECUTABLE@")
-        execute_process(COMMAND "@GIT_EXECUTABLE@" -C "@PROJECT_SOURCE_DIR@" rev-parse --show-toplevel
-            OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
-        file(REAL_PATH "@PROJECT_SOURCE_DIR@" source)
-        if(status EQUAL 0 AND top STREQUAL source)
-            execute_process(COMMAND "@GIT_EXECUTABLE@" -C "@PROJECT_SOURCE_DIR@" log -1 --format=%ct
-                OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-        endif()
-    endif()
-    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-endif()
-]])
-set(CPACK_PROJECT_CONFIG_FILE ${BMI_CHECK_PACKAGE_TIME_SCRIPT})
+include(${CMAKE_CURRENT_LIST_DIR}/ReproduciblePackages.cmake)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -93,6 +65,9 @@ set(staged "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc "${staged}/@CMAKE_INSTALL_DOCDIR@")
 file(MAKE_DIRECTORY "${doc}")
 file(COPY_FILE "@CMAKE_CURRENT_BINARY_DIR@/debian/copyright" "${doc}/copyright")
+# The copyright file holds the licence already; a second copy is one lintian
+# calls extra.
+file(REMOVE "${doc}/LICENSE")
 # SOURCE_DATE_EPOCH's time (package-time.cmake).
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 file(WRITE "${doc}/changelog" "bmi-check (@PROJECT_VERSION@) unstable; urgency=medium
@@ -101,10 +76,11 @@ file(WRITE "${doc}/changelog" "bmi-check (@PROJECT_VERSION@) unstable; urgency=m
 
  -- @BMI_CHECK_PACKAGE_MAINTAINER@  ${date}
 ")
-# -n leaves the name and time out of the gzip header, as Debian asks.
+# -n leaves the name and time out of the gzip header, as Debian asks; Debian
+# compresses the documentation past 4 kB, the README among it.
 execute_process(
     COMMAND gzip -9nf "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1"
-        "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1" "${doc}/changelog"
+        "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1" "${doc}/changelog" "${doc}/README.md"
     COMMAND_ERROR_IS_FATAL ANY)
 # cpack strips the programs, but leaves the compiler's and linker's notes,
 # which no one needs at run time; dh_strip takes them out too.
@@ -114,7 +90,7 @@ execute_process(
     COMMAND_ERROR_IS_FATAL ANY)
 file(CHMOD "${doc}" DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1.gz"
+file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${doc}/README.md.gz" "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1.gz"
     "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1.gz"
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 ]])

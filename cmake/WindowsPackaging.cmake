@@ -12,6 +12,14 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
     set(CPACK_SYSTEM_NAME win32)
 endif()
-set(CPACK_STRIP_FILES ON)
+# The linker strips the optimised programs: cpack's strip, binutils' strip,
+# would write a time stamp back into the PE header, which the linker leaves
+# out (the toolchain files' --no-insert-timestamp).
+foreach(program IN LISTS BMI_CHECK_PROGRAMS)
+    target_link_options(${program} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+endforeach()
+
+# Zip entry times and modes (cmake/ReproduciblePackages.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/ReproduciblePackages.cmake)
 
 include(CPack)

@@ -7,8 +7,9 @@ set(CMAKE_CXX_COMPILER ${BMI_CHECK_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${BMI_CHECK_MINGW_TRIPLET}-windres)
 
 # Every executable carries its C++ and GCC runtime and the threads library
-# inside, so that it needs nothing beside it but Windows' own DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# inside, so that it needs nothing beside it but Windows' own DLLs. The PE
+# header gets no link time, so that the same sources give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${BMI_CHECK_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
