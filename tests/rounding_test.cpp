@@ -19,7 +19,7 @@ using bmi::testing::bits_of;
 constexpr std::uint64_t top = std::uint64_t{1} << 63;
 constexpr std::uint64_t all = ~std::uint64_t{0};
 
-TEST(UInt128Integer, MultipliesWithoutLosingCarries)
+TEST(UInt128, MultipliesWithoutLosingCarries)
 {
     // clang-format off
     struct Case { std::uint64_t a, b; UInt128 product; };
@@ -35,7 +35,7 @@ TEST(UInt128Integer, MultipliesWithoutLosingCarries)
     }
 }
 
-TEST(UInt128Integer, ShiftRightJamKeepsEveryLostBitAsSticky)
+TEST(UInt128, ShiftRightJamKeepsEveryLostBitAsSticky)
 {
     // clang-format off
     struct Case { UInt128 x; int count; UInt128 expected; };
@@ -56,13 +56,16 @@ TEST(UInt128Integer, ShiftRightJamKeepsEveryLostBitAsSticky)
     }
 }
 
-TEST(UInt128Integer, DividesByANormalisedDivisor)
+TEST(UInt128, DividesByANormalisedDivisor)
 {
     // clang-format off
     struct Case { std::uint64_t high, low, divisor, quotient, remainder; };
     for (const Case& c : {Case{top - 1, all, top, all, top - 1},          // the largest quotient
                           Case{all - 1, all, all, all, all - 1},
                           Case{top, 0, top | 1, all - 1, 2},              // estimates need correcting
+                          // The second digit's correction brings its remainder to exactly 2^32.
+                          Case{0x1847'B64B'2992'9B8E, 0x4741'3B1A'4A23'D596, 0x8658'F14F'F9EB'DACC,
+                               0x2E44'158B'DBC4'96CA, 0x2973'500A'DBA5'A89E},
                           Case{0x9877'8771'C225'3967, 0x40C3'9096'27C7'828B, 0xF000'0000'8EB0'3185,
                                0xA2A1'A18A'07FF'9D08, 0xB389'EF81'AD6C'6563},
                           Case{0, 12345, top, 0, 12345}}) {
