@@ -4,8 +4,8 @@
 #include "bits.hpp"
 #include "body_mass_index.hpp"
 #include "fuzz_failure.hpp"
-#include "hardware_index.hpp"
 #include "verdict_by_thresholds.hpp"
+#include "x87_index.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     using bmi::testing::describe;
     const double ours = bmi::body_mass_index(weight, height);
-    const double hardware = bmi::testing::hardware_index(weight, height);
+    const double hardware = bmi::testing::x87_index(weight, height);
     if (bmi::testing::bits_of(ours) != bmi::testing::bits_of(hardware)) {
         bmi::fuzzing::fail(describe(weight) + " kg, " + describe(height) + " cm: index " + describe(ours) +
                            ", hardware " + describe(hardware));

@@ -8,10 +8,10 @@
 #include "dialogue.hpp"
 #include "dialogue_cases.hpp"
 #include "fuzz_failure.hpp"
-#include "hardware_index.hpp"
 #include "number_syntax_model.hpp"
 #include "texts_shift_jis.hpp"
 #include "verdict_by_thresholds.hpp"
+#include "x87_index.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -140,7 +140,7 @@ Outcome expected_outcome(std::string_view input)
     if (!height.found) {
         return {up_to_height, std::string(texts.height_not_a_number), 1};
     }
-    const double index = bmi::testing::hardware_index(model_value(weight.number), model_value(height.number));
+    const double index = bmi::testing::x87_index(model_value(weight.number), model_value(height.number));
     if (std::isnan(index)) {
         return {up_to_height, std::string(texts.no_index), 1};
     }

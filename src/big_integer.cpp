@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace bmi {
+namespace bmi::big_integer {
 
 namespace {
 
@@ -27,7 +27,7 @@ void trim(BigInteger& n)
 
 }  // namespace
 
-void multiply_add(BigInteger& n, std::uint32_t factor, std::uint32_t addend)
+void multiply_add_in_place(BigInteger& n, std::uint32_t factor, std::uint32_t addend)
 {
     std::uint64_t carry = addend;
     for (int i = 0; i < n.size; ++i) {
@@ -41,7 +41,7 @@ void multiply_add(BigInteger& n, std::uint32_t factor, std::uint32_t addend)
     }
 }
 
-void shift_left(BigInteger& n, int count)
+void shift_left_in_place(BigInteger& n, int count)
 {
     if (n.size == 0 || count == 0) {
         return;
@@ -61,7 +61,7 @@ void shift_left(BigInteger& n, int count)
     trim(n);
 }
 
-std::uint32_t divide(BigInteger& n, std::uint32_t divisor)
+std::uint32_t divide_in_place(BigInteger& n, std::uint32_t divisor)
 {
     std::uint64_t remainder = 0;
     for (int i = n.size - 1; i >= 0; --i) {
@@ -81,12 +81,12 @@ int bit_length(const BigInteger& n)
     return 32 * n.size - std::countl_zero(word(n, n.size - 1));
 }
 
-Wide leading_bits(const BigInteger& n)
+UInt128 leading_bits(const BigInteger& n)
 {
     // Gather the top five words (160 bits), left-align, and jam the rest.
     const int top = n.size - 1;
-    Wide result{(std::uint64_t{word(n, top)} << 32) | word(n, top - 1),
-                (std::uint64_t{word(n, top - 2)} << 32) | word(n, top - 3)};
+    UInt128 result{(std::uint64_t{word(n, top)} << 32) | word(n, top - 1),
+                   (std::uint64_t{word(n, top - 2)} << 32) | word(n, top - 3)};
     const std::uint32_t fifth = word(n, top - 4);
     bool lost = false;
     for (int i = top - 5; i >= 0 && !lost; --i) {
@@ -96,7 +96,7 @@ Wide leading_bits(const BigInteger& n)
     // The top word is non-zero, so the shift is at most 31 and the fifth word
     // fills the bits it frees.
     const int shift = std::countl_zero(word(n, top));
-    result = shift_left(result, shift);
+    result = uint128::shift_left(result, shift);
     if (shift > 0) {
         result.low |= fifth >> (32 - shift);
     }
@@ -105,4 +105,4 @@ Wide leading_bits(const BigInteger& n)
     return result;
 }
 
-}  // namespace bmi
+}  // namespace bmi::big_integer

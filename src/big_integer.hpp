@@ -5,7 +5,7 @@
 // and reading the leading bits. Storage is fixed; the conversion bounds its
 // sizes below the capacity.
 
-#include "wide_integer.hpp"
+#include "uint128.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,20 +15,25 @@ namespace bmi {
 inline constexpr int big_integer_capacity_bits = 2688;
 
 // An unsigned integer in 32-bit words, least significant first. Only the
-// words below `size` are ever read, so the rest is left uninitialised.
+// words below `size` are ever read; the rest are zero from the start, so
+// that copying a BigInteger copies no indeterminate value.
 struct BigInteger {
     int size = 0;
-    std::array<std::uint32_t, big_integer_capacity_bits / 32> words;
+    std::array<std::uint32_t, big_integer_capacity_bits / 32> words{};
 };
 
+// The operations that end in _in_place change their first argument; the
+// others are pure.
+namespace big_integer {
+
 // n = n * factor + addend. The result must fit the capacity.
-void multiply_add(BigInteger& n, std::uint32_t factor, std::uint32_t addend);
+void multiply_add_in_place(BigInteger& n, std::uint32_t factor, std::uint32_t addend);
 
 // n = n * 2^count. The result must fit the capacity.
-void shift_left(BigInteger& n, int count);
+void shift_left_in_place(BigInteger& n, int count);
 
 // n = floor(n / divisor), divisor non-zero; returns the remainder.
-std::uint32_t divide(BigInteger& n, std::uint32_t divisor);
+std::uint32_t divide_in_place(BigInteger& n, std::uint32_t divisor);
 
 // The number of significant bits of n, 0 for zero.
 int bit_length(const BigInteger& n);
@@ -36,6 +41,8 @@ int bit_length(const BigInteger& n);
 // The leading bits of a non-zero n, aligned so that its top bit is bit 127,
 // with every lower bit jammed into the lowest one:
 // n = (result / 2^127) * 2^(bit_length(n) - 1), give or take the jam.
-Wide leading_bits(const BigInteger& n);
+UInt128 leading_bits(const BigInteger& n);
+
+}  // namespace big_integer
 
 }  // namespace bmi

@@ -29,10 +29,10 @@ double body_mass_index(double weight, double height)
     // 10000 = 625 * 2^4 and 625 needs 10 bits, so scaling a 53-bit
     // significand needs at most 63: the first step is exact.
     constexpr Extended ten_thousand{false, 13, 0x9C40'0000'0000'0000};  // 0x9C40 * 2^-15 * 2^13
-    const Extended scaled_weight = multiply(to_extended(weight), ten_thousand);
-    const Extended extended_height = to_extended(height);
-    const Extended square = multiply(extended_height, extended_height);
-    const double index = to_double(divide(scaled_weight, square));
+    const Extended scaled_weight = extended::multiply(extended::from_double(weight), ten_thousand);
+    const Extended extended_height = extended::from_double(height);
+    const Extended square = extended::multiply(extended_height, extended_height);
+    const double index = extended::to_double(extended::divide(scaled_weight, square));
     return std::isinf(index) ? no_index : index;
 }
 

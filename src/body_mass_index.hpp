@@ -2,8 +2,7 @@
 
 // The rule: the body-mass index from weight and height, and its verdict.
 
-#include <bit>
-#include <cstdint>
+#include "binary64.hpp"
 
 namespace bmi {
 
@@ -13,7 +12,7 @@ enum class Verdict { thin, normal, overweight, obese };
 // x / 0 for finite non-zero x, 0 / 0, infinity / infinity, a quotient too
 // large for a double from finite measurements, and any NaN. One fixed bit
 // pattern, so that the result is the same everywhere.
-inline const double no_index = std::bit_cast<double>(std::uint64_t{0x7FF8'0000'0000'0000});
+inline constexpr double no_index = binary64::pack(false, binary64::special_biased_exponent, binary64::quiet_bit);
 
 // weight [kg] * 10000 / (height [cm] * height [cm]) in kg/m^2. Each step is
 // rounded to a 64-bit significand (the first is exact), and the quotient is

@@ -1,10 +1,10 @@
 #include "decimal_to_double.hpp"
 
 #include "big_integer.hpp"
+#include "binary64.hpp"
 #include "double_packing.hpp"
-#include "wide_integer.hpp"
+#include "uint128.hpp"
 
-#include <bit>
 #include <cstdint>
 
 namespace bmi {
@@ -50,13 +50,13 @@ BigInteger kept_digits_as_integer(const DecimalNumber& number)
     for (int i = 0; i < number.digit_count; ++i) {
         chunk = chunk * 10 + number.digits[static_cast<std::size_t>(i)];
         if (++chunk_length == 9) {
-            multiply_add(n, ten_to_the_9, chunk);
+            big_integer::multiply_add_in_place(n, ten_to_the_9, chunk);
             chunk = 0;
             chunk_length = 0;
         }
     }
     if (chunk_length > 0) {
-        multiply_add(n, power(10, chunk_length), chunk);
+        big_integer::multiply_add_in_place(n, power(10, chunk_length), chunk);
     }
     return n;
 }
@@ -64,9 +64,9 @@ BigInteger kept_digits_as_integer(const DecimalNumber& number)
 void multiply_by_power_of_ten(BigInteger& n, int exponent)
 {
     for (; exponent >= 9; exponent -= 9) {
-        multiply_add(n, ten_to_the_9, 0);
+        big_integer::multiply_add_in_place(n, ten_to_the_9, 0);
     }
-    multiply_add(n, power(10, exponent), 0);
+    big_integer::multiply_add_in_place(n, power(10, exponent), 0);
 }
 
 // Returns whether the division was inexact. floor(floor(n / a) / b) is
@@ -75,9 +75,9 @@ bool divide_by_power_of_five(BigInteger& n, int exponent)
 {
     bool inexact = false;
     for (; exponent >= 13; exponent -= 13) {
-        inexact |= divide(n, five_to_the_13) != 0;
+        inexact |= big_integer::divide_in_place(n, five_to_the_13) != 0;
     }
-    inexact |= divide(n, power(5, exponent)) != 0;
+    inexact |= big_integer::divide_in_place(n, power(5, exponent)) != 0;
     return inexact;
 }
 
@@ -96,8 +96,7 @@ double decimal_to_double(const DecimalNumber& number)
         return number.negative ? -0.0 : 0.0;
     }
     if (number.exponent > overflow_exponent) {
-        const std::uint64_t infinity = number.negative ? 0xFFF0'0000'0000'0000 : 0x7FF0'0000'0000'0000;
-        return std::bit_cast<double>(infinity);
+        return binary64::infinity(number.negative);
     }
 
     // The value is n * 10^scale * 2^binary_scale, give or take the dropped digits.
@@ -111,18 +110,18 @@ double decimal_to_double(const DecimalNumber& number)
         // n / 10^k = (n / 5^k) * 2^-k; shift first so that the quotient keeps
         // quotient_bits bits.
         const int k = -scale;
-        const int shift = quotient_bits + max_bit_length_of_power_of_five(k) - bit_length(n);
+        const int shift = quotient_bits + max_bit_length_of_power_of_five(k) - big_integer::bit_length(n);
         if (shift > 0) {
-            shift_left(n, shift);
+            big_integer::shift_left_in_place(n, shift);
             binary_scale = -shift;
         }
         inexact |= divide_by_power_of_five(n, k);
         binary_scale -= k;
     }
 
-    Wide significand = leading_bits(n);
+    UInt128 significand = big_integer::leading_bits(n);
     significand.low |= inexact ? 1U : 0U;
-    return pack_double(number.negative, bit_length(n) - 1 + binary_scale, significand);
+    return pack_double(number.negative, big_integer::bit_length(n) - 1 + binary_scale, significand);
 }
 
 }  // namespace bmi

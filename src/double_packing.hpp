@@ -3,7 +3,7 @@
 // Building an IEEE-754 double from an exact or jammed binary value, with the
 // one final rounding to 53 bits, subnormal results and overflow included.
 
-#include "wide_integer.hpp"
+#include "uint128.hpp"
 
 namespace bmi {
 
@@ -12,6 +12,6 @@ namespace bmi {
 // jammed into its lowest bit. Values beyond the largest double give an
 // infinity of their sign; values too small for a subnormal give a zero of
 // their sign.
-double pack_double(bool negative, int exponent, Wide significand);
+double pack_double(bool negative, int exponent, UInt128 significand);
 
 }  // namespace bmi

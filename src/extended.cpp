@@ -1,13 +1,14 @@
 #include "extended.hpp"
 
+#include "binary64.hpp"
 #include "double_packing.hpp"
 #include "rounding.hpp"
-#include "wide_integer.hpp"
+#include "uint128.hpp"
 
 #include <bit>
 #include <cstdint>
 
-namespace bmi {
+namespace bmi::extended {
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int extended_precision = 64;
 
 // The exact value (-1)^negative * (significand / 2^127) * 2^exponent, bit 127
 // set and any inexact tail jammed, rounded to the extended format.
-Extended round_to_extended(bool negative, int exponent, Wide significand)
+Extended round_to_extended(bool negative, int exponent, UInt128 significand)
 {
     const RoundedSignificand rounded = round_to_nearest_even(significand, extended_precision);
     return {negative, rounded.carried ? exponent + 1 : exponent, rounded.significand};
@@ -23,19 +24,19 @@ Extended round_to_extended(bool negative, int exponent, Wide significand)
 
 }  // namespace
 
-Extended to_extended(double value)
+Extended from_double(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const auto biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-
-    if (biased_exponent == 0) {
-        // Subnormal: fraction * 2^-1074, normalised so that its leading bit is bit 63.
-        const int shift = std::countl_zero(fraction);
-        return {negative, -1011 - shift, fraction << shift};
+    const binary64::Fields fields = binary64::unpack(value);
+    if (fields.biased_exponent == 0) {
+        // Subnormal: fraction * 2^(min_normal_exponent - fraction_bits),
+        // normalised so that its leading bit is bit 63.
+        const int shift = std::countl_zero(fields.fraction);
+        return {fields.negative, binary64::min_normal_exponent - binary64::fraction_bits + 63 - shift,
+                fields.fraction << shift};
     }
-    return {negative, biased_exponent - 1023, ((std::uint64_t{1} << 52) | fraction) << 11};
+    const std::uint64_t significand = (std::uint64_t{1} << binary64::fraction_bits) | fields.fraction;
+    return {fields.negative, fields.biased_exponent - binary64::exponent_bias,
+            significand << (63 - binary64::fraction_bits)};
 }
 
 double to_double(Extended x)
@@ -46,10 +47,10 @@ double to_double(Extended x)
 Extended multiply(Extended a, Extended b)
 {
     // Both significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
-    Wide product = multiply_wide(a.significand, b.significand);
+    UInt128 product = uint128::multiply(a.significand, b.significand);
     int exponent = a.exponent + b.exponent + 1;
     if ((product.high >> 63) == 0) {
-        product = shift_left(product, 1);
+        product = uint128::shift_left(product, 1);
         --exponent;
     }
     return round_to_extended(a.negative != b.negative, exponent, product);
@@ -62,17 +63,20 @@ Extended divide(Extended a, Extended b)
     // last remainder for the sticky bit.
     const bool integer_bit = a.significand >= b.significand;
     const std::uint64_t reduced = integer_bit ? a.significand - b.significand : a.significand;
-    const QuotientAndRemainder first = divide_wide(reduced, 0, b.significand);
-    const QuotientAndRemainder second = divide_wide(first.remainder, 0, b.significand);
-    Wide quotient{first.quotient, second.quotient};
+    const uint128::QuotientAndRemainder first = uint128::divide(reduced, 0, b.significand);
+    const uint128::QuotientAndRemainder second = uint128::divide(first.remainder, 0, b.significand);
+    UInt128 quotient{first.quotient, second.quotient};
     int exponent = a.exponent - b.exponent - 1;
     if (integer_bit) {
-        quotient = shift_right_jam(quotient, 1);
+        quotient = uint128::shift_right_jam(quotient, 1);
         quotient.high |= std::uint64_t{1} << 63;
         ++exponent;
     }
     quotient.low |= second.remainder != 0 ? 1U : 0U;
+    // Unlike a product, a quotient never carries out of its 64 bits when
+    // rounded: that would need a / b within 2^-64 below 2 or within 2^-65
+    // below 1, that is a positive integer 2b - a or b - a at most b / 2^64 < 1.
     return round_to_extended(a.negative != b.negative, exponent, quotient);
 }
 
-}  // namespace bmi
+}  // namespace bmi::extended

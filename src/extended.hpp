@@ -18,8 +18,11 @@ struct Extended {
     std::uint64_t significand = 0;
 };
 
+// Every operation is pure: it returns its result and changes no argument.
+namespace extended {
+
 // A finite, non-zero double, exactly.
-Extended to_extended(double value);
+Extended from_double(double value);
 
 // x rounded to the nearest double (subnormals, zero and infinity included).
 double to_double(Extended x);
@@ -29,5 +32,7 @@ Extended multiply(Extended a, Extended b);
 
 // a / b, rounded to 64 significant bits.
 Extended divide(Extended a, Extended b);
+
+}  // namespace extended
 
 }  // namespace bmi

@@ -3,7 +3,7 @@
 // The one rounding routine: every inexact result in this program, the steps
 // of the index and the conversion of decimal input alike, is rounded here.
 
-#include "wide_integer.hpp"
+#include "uint128.hpp"
 
 #include <cstdint>
 
@@ -20,11 +20,11 @@ struct RoundedSignificand {
 // Rounds x to its top `bits` bits (1 <= bits <= 64), to nearest with ties to
 // even. Everything below the kept bits decides the rounding, so an inexact
 // tail must already be jammed into x.low.
-constexpr RoundedSignificand round_to_nearest_even(Wide x, int bits)
+constexpr RoundedSignificand round_to_nearest_even(UInt128 x, int bits)
 {
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
     // The dropped bits, as a fraction of one unit in the last kept place.
-    const Wide fraction = shift_left(x, bits);
+    const UInt128 fraction = uint128::shift_left(x, bits);
     const std::uint64_t unit = std::uint64_t{1} << (64 - bits);
     const std::uint64_t kept = x.high & ~(unit - 1);
 

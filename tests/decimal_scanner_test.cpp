@@ -88,16 +88,26 @@ TEST(DecimalScanner, TakesTheLongestNumberAndLeavesTheRest)
 TEST(DecimalScanner, FindsNoNumberWhereNoneStarts)
 {
     using namespace std::string_view_literals;
+    // The bytes looked at are consumed, but for the last, which is given back.
+    struct Case {
+        std::string_view input;
+        std::string_view rest;
+    };
     // clang-format off
-    for (const std::string_view input :
-         {""sv, " \n\t"sv, "."sv, "-"sv, "+"sv, "+-1"sv, "- 5"sv, ".e5"sv, "e5"sv, "inf"sv, "infinity"sv,
-          "nan"sv, "NAN(1)"sv, "abc"sv, ",5"sv, "\0" "5"sv,
-          "\xef\xbc\x96\xef\xbc\x90"sv,  // full-width digits in UTF-8
-          "\x82\x55\x82\x4f"sv,          // and in Shift_JIS
-          "\xe3\x80\x80" "5"sv}) {       // after a full-width space
+    for (const Case& c : {
+             Case{""sv, ""sv}, Case{" \n\t"sv, ""sv}, Case{"."sv, ""sv}, Case{"-"sv, ""sv}, Case{"+"sv, ""sv},
+             Case{"+-1"sv, "-1"sv}, Case{"- 5"sv, " 5"sv}, Case{".e5"sv, "e5"sv}, Case{"e5"sv, "e5"sv},
+             Case{"inf"sv, "inf"sv}, Case{"infinity"sv, "infinity"sv}, Case{"nan"sv, "nan"sv},
+             Case{"NAN(1)"sv, "NAN(1)"sv}, Case{"abc"sv, "abc"sv}, Case{",5"sv, ",5"sv},
+             Case{" ,5"sv, ",5"sv},
+             Case{"\0" "5"sv, "\0" "5"sv}, Case{"-\0" "5"sv, "\0" "5"sv},    // a NUL byte is a byte like any other
+             Case{"\xef\xbc\x96\xef\xbc\x90"sv, "\xef\xbc\x96\xef\xbc\x90"sv},  // full-width digits in UTF-8
+             Case{"\x82\x55\x82\x4f"sv, "\x82\x55\x82\x4f"sv},              // and in Shift_JIS
+             Case{"\xe3\x80\x80" "5"sv, "\xe3\x80\x80" "5"sv}}) {          // after a full-width space
         // clang-format on
-        StringSource source{input};
-        EXPECT_FALSE(scan(source).has_value()) << input;
+        StringSource source{c.input};
+        EXPECT_FALSE(scan(source).has_value()) << c.input;
+        EXPECT_EQ(source.rest(), c.rest) << c.input;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -115,7 +116,8 @@ TEST(DecimalToDouble, AgreesWithStrtodOnRandomDigitStrings)
 
 // Exactly halfway between two doubles, the rounding goes to the even one;
 // anything past the halfway point, however far out, goes up. The halfway
-// strings are the exact decimal values of long doubles (x87 only).
+// strings are the exact decimal values of long doubles, so this runs where
+// long double has at least 64 significant bits (x87, and the 113 of aarch64).
 TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
 {
     if (std::numeric_limits<long double>::digits < 64) {
@@ -133,7 +135,7 @@ TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
         const long double halfway = (static_cast<long double>(low) + high) / 2;
         std::snprintf(text, sizeof text, "%.800Le", halfway);
         std::string exact = text;
-        // Trim the exponent's trailing zeros of the significand away.
+        // Trim the significand's trailing zeros, keeping the exponent.
         const std::size_t e = exact.find('e');
         std::string digits = exact.substr(0, e);
         while (digits.back() == '0') {
@@ -147,6 +149,34 @@ TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
         std::string below = digits;
         below.pop_back();  // drop the last significant digit: just under halfway
         expect_like_strtod(below + exponent);
+    }
+}
+
+TEST(DecimalToDouble, AnIntegerJustAboveAHalfwayPointRoundsUp)
+{
+    // (2^53 + 1) * 2^200 lies halfway between 2^253 and the next double and
+    // rounds to even; one more 2^j, however low, lies above it and rounds up.
+    // j steps through every 32-bit word the integer is built of, below the
+    // kept bits, so each word is seen to reach the rounding.
+    struct Case {
+        std::string_view text;
+        int j;  // -1: the halfway point itself
+        std::uint64_t bits;
+    };
+    // clang-format off
+    for (const Case& c : {
+             Case{"14474011154664526034884417385076264023620840424367673027135191783781976506368", -1, 0x4FC0'0000'0000'0000},
+             Case{"14474011154664526034884417385076264023620840424367673027135191783781976506369", 0, 0x4FC0'0000'0000'0001},
+             Case{"14474011154664526034884417385076264023620840424367673027135191783786271473664", 32, 0x4FC0'0000'0000'0001},
+             Case{"14474011154664526034884417385076264023620840424367673027153638527855686057984", 64, 0x4FC0'0000'0000'0001},
+             Case{"14474011154664526034884417385076264023620840424446901189649456121375520456704", 96, 0x4FC0'0000'0000'0001},
+             Case{"14474011154664526034884417385076264023961122791288611490598566391213744717824", 128, 0x4FC0'0000'0000'0001},
+             Case{"14474011154664526034884417386537765660951743342571357859851474803437909049344", 160, 0x4FC0'0000'0000'0001},
+             Case{"14474011154664526041161519120462944787456629847575339443237547228246011019264", 192, 0x4FC0'0000'0000'0001},
+         }) {
+        // clang-format on
+        const double value = read_whole(std::string(c.text));
+        EXPECT_EQ(bits_of(value), c.bits) << "j = " << c.j << ": " << describe(value);
     }
 }
 

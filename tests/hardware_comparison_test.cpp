@@ -1,9 +1,10 @@
 // The index against the x87 floating-point unit, which computes each step in
 // a 64-bit significand natively. Runs only where long double is that format.
 
+#include "any_magnitude.hpp"
 #include "bits.hpp"
 #include "body_mass_index.hpp"
-#include "hardware_index.hpp"
+#include "x87_index.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,12 @@
 
 namespace {
 
+using bmi::testing::any_magnitude;
 using bmi::testing::bits_of;
 using bmi::testing::describe;
 using bmi::testing::from_bits;
-using bmi::testing::hardware_index;
 using bmi::testing::has_x87_long_double;
+using bmi::testing::x87_index;
 
 class HardwareComparison : public ::testing::Test {
 protected:
@@ -43,7 +45,7 @@ protected:
     {
         ++compared_;
         const double ours = bmi::body_mass_index(weight, height);
-        const double hardware = hardware_index(weight, height);
+        const double hardware = x87_index(weight, height);
         if (bits_of(ours) != bits_of(hardware)) {
             ++differed_;
             if (differed_ <= 10) {
@@ -57,16 +59,6 @@ protected:
     long compared_ = 0;
     long differed_ = 0;
 };
-
-// A double with a uniformly random exponent over the whole range, so that
-// subnormal and huge magnitudes are as likely as ordinary ones.
-double any_magnitude(std::mt19937_64& random)
-{
-    const std::uint64_t exponent = random() % 2047;  // 0 (subnormal) to 2046
-    const std::uint64_t fraction = random() & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t sign = random() & (std::uint64_t{1} << 63);
-    return from_bits(sign | (exponent << 52) | fraction);
-}
 
 TEST_F(HardwareComparison, RandomBitPatterns)
 {

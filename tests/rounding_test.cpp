@@ -1,10 +1,11 @@
 // The primitives under every rounding: the 128-bit helpers, the one rounding
 // routine, and packing a double with its subnormals and overflow.
 
+#include "binary64.hpp"
 #include "bits.hpp"
 #include "double_packing.hpp"
 #include "rounding.hpp"
-#include "wide_integer.hpp"
+#include "uint128.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,32 +13,32 @@
 
 namespace {
 
-using bmi::Wide;
+using bmi::UInt128;
 using bmi::testing::bits_of;
 
 constexpr std::uint64_t top = std::uint64_t{1} << 63;
 constexpr std::uint64_t all = ~std::uint64_t{0};
 
-TEST(WideInteger, MultipliesWithoutLosingCarries)
+TEST(UInt128, MultipliesWithoutLosingCarries)
 {
     // clang-format off
-    struct Case { std::uint64_t a, b; Wide product; };
+    struct Case { std::uint64_t a, b; UInt128 product; };
     for (const Case& c : {Case{all, all, {all - 1, 1}},
                           Case{top, 2, {1, 0}},
                           Case{0xFFFF'FFFF, 0xFFFF'FFFF, {0, 0xFFFF'FFFE'0000'0001}},
                           Case{0x1234'5678'9ABC'DEF0, 0x0FED'CBA9'8765'4321,
                                {0x0121'FA00'AD77'D742, 0x2236'D88F'E561'8CF0}}}) {
         // clang-format on
-        const Wide product = bmi::multiply_wide(c.a, c.b);
+        const UInt128 product = bmi::uint128::multiply(c.a, c.b);
         EXPECT_EQ(product.high, c.product.high) << std::hex << c.a << " * " << c.b;
         EXPECT_EQ(product.low, c.product.low) << std::hex << c.a << " * " << c.b;
     }
 }
 
-TEST(WideInteger, ShiftRightJamKeepsEveryLostBitAsSticky)
+TEST(UInt128, ShiftRightJamKeepsEveryLostBitAsSticky)
 {
     // clang-format off
-    struct Case { Wide x; int count; Wide expected; };
+    struct Case { UInt128 x; int count; UInt128 expected; };
     for (const Case& c : {Case{{1, 0}, 0, {1, 0}},
                           Case{{1, 1}, 1, {0, top | 1}},          // the lost 1 is jammed
                           Case{{1, 0}, 1, {0, top}},              // nothing lost, nothing jammed
@@ -49,24 +50,27 @@ TEST(WideInteger, ShiftRightJamKeepsEveryLostBitAsSticky)
                           Case{{0, 1}, 5000, {0, 1}},
                           Case{{0, 0}, 5000, {0, 0}}}) {
         // clang-format on
-        const Wide shifted = bmi::shift_right_jam(c.x, c.count);
+        const UInt128 shifted = bmi::uint128::shift_right_jam(c.x, c.count);
         EXPECT_EQ(shifted.high, c.expected.high) << c.count;
         EXPECT_EQ(shifted.low, c.expected.low) << c.count;
     }
 }
 
-TEST(WideInteger, DividesByANormalisedDivisor)
+TEST(UInt128, DividesByANormalisedDivisor)
 {
     // clang-format off
     struct Case { std::uint64_t high, low, divisor, quotient, remainder; };
     for (const Case& c : {Case{top - 1, all, top, all, top - 1},          // the largest quotient
                           Case{all - 1, all, all, all, all - 1},
                           Case{top, 0, top | 1, all - 1, 2},              // estimates need correcting
+                          // The second digit's correction brings its remainder to exactly 2^32.
+                          Case{0x1847'B64B'2992'9B8E, 0x4741'3B1A'4A23'D596, 0x8658'F14F'F9EB'DACC,
+                               0x2E44'158B'DBC4'96CA, 0x2973'500A'DBA5'A89E},
                           Case{0x9877'8771'C225'3967, 0x40C3'9096'27C7'828B, 0xF000'0000'8EB0'3185,
                                0xA2A1'A18A'07FF'9D08, 0xB389'EF81'AD6C'6563},
                           Case{0, 12345, top, 0, 12345}}) {
         // clang-format on
-        const bmi::QuotientAndRemainder result = bmi::divide_wide(c.high, c.low, c.divisor);
+        const bmi::uint128::QuotientAndRemainder result = bmi::uint128::divide(c.high, c.low, c.divisor);
         EXPECT_EQ(result.quotient, c.quotient) << std::hex << c.high << ' ' << c.low << " / " << c.divisor;
         EXPECT_EQ(result.remainder, c.remainder) << std::hex << c.high << ' ' << c.low << " / " << c.divisor;
     }
@@ -75,8 +79,8 @@ TEST(WideInteger, DividesByANormalisedDivisor)
 TEST(Rounding, RoundsToNearestWithTiesToEven)
 {
     // clang-format off
-    struct Case { Wide x; int bits; std::uint64_t significand; bool carried; };
-    const std::uint64_t unit53 = std::uint64_t{1} << 11;
+    struct Case { UInt128 x; int bits; std::uint64_t significand; bool carried; };
+    const std::uint64_t unit53 = std::uint64_t{1} << (64 - bmi::binary64::precision);
     for (const Case& c : {
              Case{{top, 0}, 53, top, false},                                   // exact
              Case{{top | (unit53 / 2 - 1), all}, 53, top, false},              // below half
@@ -100,7 +104,7 @@ TEST(Rounding, RoundsToNearestWithTiesToEven)
 TEST(DoublePacking, PacksNormalSubnormalZeroAndInfinity)
 {
     // clang-format off
-    struct Case { bool negative; int exponent; Wide significand; std::uint64_t bits; };
+    struct Case { bool negative; int exponent; UInt128 significand; std::uint64_t bits; };
     for (const Case& c : {
              Case{false, 0, {top, 0}, 0x3FF0'0000'0000'0000},                  // 1
              Case{true, 0, {top, 0}, 0xBFF0'0000'0000'0000},                   // -1

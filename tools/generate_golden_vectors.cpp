@@ -10,6 +10,10 @@
 // - where the measurements have no index (its bits are then 7ff8000000000000).
 // The pairs come from a fixed generator, so the file is the same every time.
 
+#include "any_magnitude.hpp"
+#include "binary64.hpp"
+#include "x87_index.hpp"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,13 +24,11 @@
 
 namespace {
 
-constexpr std::uint64_t no_index_bits = 0x7FF8'0000'0000'0000;
-
 // SplitMix64: small, fixed and fully specified, so the pairs never change.
 struct Random {
     std::uint64_t state;
 
-    std::uint64_t next()
+    std::uint64_t operator()()
     {
         std::uint64_t z = (state += 0x9E37'79B9'7F4A'7C15);
         z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9;
@@ -34,7 +36,7 @@ struct Random {
         return z ^ (z >> 31);
     }
 
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    int below(int n) { return static_cast<int>((*this)() % static_cast<std::uint64_t>(n)); }
 };
 
 double from_bits(std::uint64_t bits)
@@ -47,9 +49,9 @@ double from_bits(std::uint64_t bits)
 // the file must not depend on where it was written.
 double quiet(std::uint64_t bits)
 {
-    constexpr std::uint64_t exponent_mask = std::uint64_t{0x7FF} << 52;
-    if ((bits & exponent_mask) == exponent_mask && (bits & ~(exponent_mask | std::uint64_t{1} << 63)) != 0) {
-        bits |= std::uint64_t{1} << 51;
+    namespace binary64 = bmi::binary64;
+    if ((bits & binary64::exponent_mask) == binary64::exponent_mask && (bits & binary64::fraction_mask) != 0) {
+        bits |= binary64::quiet_bit;
     }
     return from_bits(bits);
 }
@@ -71,15 +73,10 @@ double power_of_two_times(Random& random, int exponent)
 
 void write_pair(double weight, double height)
 {
-    const volatile long double scaled = static_cast<long double>(weight) * 10000.0L;
-    const volatile long double square = static_cast<long double>(height) * static_cast<long double>(height);
-    const volatile double index = static_cast<double>(scaled / square);
-
-    std::uint64_t index_bits = std::bit_cast<std::uint64_t>(static_cast<double>(index));
+    const double index = bmi::testing::x87_index(weight, height);
+    const std::uint64_t index_bits = std::bit_cast<std::uint64_t>(index);
     char verdict = '-';
-    if (std::isnan(index) || (std::isinf(index) && std::isfinite(weight))) {
-        index_bits = no_index_bits;
-    } else {
+    if (!std::isnan(index)) {
         verdict = index < 20 ? 't' : index < 24 ? 'n' : index < 26 ? 'o' : 'b';
     }
     std::printf("%016llx %016llx %016llx %c\n", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(weight)),
@@ -87,19 +84,11 @@ void write_pair(double weight, double height)
                 static_cast<unsigned long long>(index_bits), verdict);
 }
 
-// A double with a uniformly random exponent over the whole range.
-double any_magnitude(Random& random)
-{
-    const std::uint64_t exponent = random.next() % 2047;
-    const std::uint64_t fraction = random.next() & ((std::uint64_t{1} << 52) - 1);
-    return from_bits((random.next() & (std::uint64_t{1} << 63)) | (exponent << 52) | fraction);
-}
-
 }  // namespace
 
 int main()
 {
-    if (std::numeric_limits<long double>::digits != 64) {
+    if (!bmi::testing::has_x87_long_double) {
         std::fputs("generate_golden_vectors: long double is not the x87 80-bit format here\n", stderr);
         return 77;  // "skipped", to CTest
     }
@@ -130,13 +119,13 @@ int main()
     }
     // Every magnitude, subnormal to huge, both signs; and raw bit patterns.
     for (int i = 0; i < 6'000; ++i) {
-        const double height = any_magnitude(random);
-        const double weight = any_magnitude(random);
+        const double height = bmi::testing::any_magnitude(random);
+        const double weight = bmi::testing::any_magnitude(random);
         write_pair(weight, height);
     }
     for (int i = 0; i < 2'000; ++i) {
-        const double height = quiet(random.next());
-        const double weight = quiet(random.next());
+        const double height = quiet(random());
+        const double weight = quiet(random());
         write_pair(weight, height);
     }
     // Where the quotient overflows or underflows.

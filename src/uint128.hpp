@@ -8,14 +8,17 @@
 namespace bmi {
 
 // An unsigned 128-bit integer: high * 2^64 + low.
-struct Wide {
+struct UInt128 {
     std::uint64_t high = 0;
     std::uint64_t low = 0;
 };
 
+// Every operation is pure: it returns its result and changes no argument.
+namespace uint128 {
+
 // The full 128-bit product of two 64-bit integers, from four 32x32->64
 // partial products.
-constexpr Wide multiply_wide(std::uint64_t a, std::uint64_t b)
+constexpr UInt128 multiply(std::uint64_t a, std::uint64_t b)
 {
     constexpr std::uint64_t half_mask = 0xFFFF'FFFF;
     const std::uint64_t a_low = a & half_mask;
@@ -34,7 +37,7 @@ constexpr Wide multiply_wide(std::uint64_t a, std::uint64_t b)
 }
 
 // x shifted left by count bits, 0 <= count < 128; bits shifted out are lost.
-constexpr Wide shift_left(Wide x, int count)
+constexpr UInt128 shift_left(UInt128 x, int count)
 {
     if (count == 0) {
         return x;
@@ -49,13 +52,13 @@ constexpr Wide shift_left(Wide x, int count)
 // out ORed into the lowest bit ("jammed"), so that rounding still sees that
 // the value was inexact. Callers keep that lowest bit below the rounding
 // position.
-constexpr Wide shift_right_jam(Wide x, int count)
+constexpr UInt128 shift_right_jam(UInt128 x, int count)
 {
     if (count == 0) {
         return x;
     }
     std::uint64_t lost = 0;
-    Wide result;
+    UInt128 result;
     if (count < 64) {
         lost = x.low << (64 - count);
         result = {x.high >> count, (x.high << (64 - count)) | (x.low >> count)};
@@ -78,7 +81,7 @@ struct QuotientAndRemainder {
 // it, so that the quotient fits in 64 bits. Long division in 32-bit digits
 // (Knuth's algorithm D): each quotient digit is estimated from the leading
 // digits and corrected at most twice, which a normalised divisor guarantees.
-constexpr QuotientAndRemainder divide_wide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor)
+constexpr QuotientAndRemainder divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor)
 {
     constexpr std::uint64_t base = std::uint64_t{1} << 32;
     const std::uint64_t divisor_high = divisor >> 32;
@@ -105,5 +108,7 @@ constexpr QuotientAndRemainder divide_wide(std::uint64_t high, std::uint64_t low
     const std::uint64_t second = quotient_digit(partial, low_low);
     return {(first << 32) | second, ((partial << 32) | low_low) - second * divisor};
 }
+
+}  // namespace uint128
 
 }  // namespace bmi

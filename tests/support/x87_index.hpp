@@ -1,7 +1,8 @@
 #pragma once
 
 // The index as the x87 floating-point unit computes it, each step in a 64-bit
-// significand natively: the oracle the arithmetic is held against. Meaningful
+// significand natively: the oracle the arithmetic is held against, by the
+// tests, the fuzz targets and the generator of the golden vectors. Meaningful
 // only where long double is that format.
 
 #include "body_mass_index.hpp"
@@ -17,7 +18,7 @@ inline constexpr bool has_x87_long_double =
 // The hardware's index, with the measurements that have none mapped to the
 // one NaN: every NaN, and an infinity from a finite weight (x / 0, or a
 // quotient too large for a double).
-inline double hardware_index(double weight, double height)
+inline double x87_index(double weight, double height)
 {
     const volatile long double scaled = static_cast<long double>(weight) * 10000.0L;
     const volatile long double square = static_cast<long double>(height) * static_cast<long double>(height);
