@@ -1,13 +1,22 @@
-# The hardening Debian builds its own packages with (what dpkg-buildflags
-# gives: stack protector, fortified C library calls, format checks, read-only
-# relocations), plus stack clash and control-flow protection on x86, for every
-# target defined after this file is included. The release preset asks for it
-# with BMI_CHECK_HARDENING, so that the program run from build/release and the
+# bmi_check_hardening: the hardening Debian builds its own packages with (what
+# dpkg-buildflags gives: stack protector, fortified C library calls, format
+# checks, read-only relocations), plus stack clash and control-flow protection
+# on x86, for every target that links it. The release preset asks for it with
+# BMI_CHECK_HARDENING, so that the program run from build/release and the
 # package both have it. bench/README.md gives each flag's startup cost.
+#
+# A builder's own flags come first and win: a flag that CMAKE_CXX_FLAGS (or,
+# for the linker, CMAKE_EXE_LINKER_FLAGS) already holds is not added again,
+# and where the builder chose a level of a feature (-D_FORTIFY_SOURCE=3, a
+# -fstack-protector of its own) that choice stands.
 #
 # These are flags of GCC and Clang for ELF systems; a build for Windows, or
 # with another compiler, gets none of them.
 
+add_library(bmi_check_hardening INTERFACE)
+if(NOT BMI_CHECK_HARDENING)
+    return()
+endif()
 if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     message(STATUS "Hardening: not applied to a ${CMAKE_SYSTEM_NAME} build with ${CMAKE_CXX_COMPILER_ID}")
     return()
@@ -17,18 +26,39 @@ include(CheckCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-# Position-independent, so that the program is loaded at a random address;
-# Debian's compilers default to it, others are told.
-check_pie_supported(LANGUAGES CXX)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# The builder's flags as words, and whether a word matches a pattern.
+separate_arguments(bmi_check_builder_compile_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+separate_arguments(bmi_check_builder_link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+function(bmi_check_builder_sets flags pattern result)
+    set(found NO)
+    foreach(flag IN LISTS ${flags})
+        if(flag MATCHES "${pattern}")
+            set(found YES)
+        endif()
+    endforeach()
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
 
-# Adds each flag the compiler takes; a missing one is said, not fatal.
+# Adds each flag the compiler takes, unless the builder's flags match the
+# pattern given for it (FLAG or FLAG|PATTERN); a flag the compiler lacks is
+# said, not fatal.
 function(bmi_check_harden_compile)
-    foreach(flag IN LISTS ARGN)
+    foreach(item IN LISTS ARGN)
+        string(REPLACE "|" ";" item "${item}")
+        list(GET item 0 flag)
+        list(LENGTH item length)
+        set(pattern "^${flag}$")
+        if(length GREATER 1)
+            list(GET item 1 pattern)
+        endif()
+        bmi_check_builder_sets(bmi_check_builder_compile_flags "${pattern}" given)
+        if(given)
+            continue()
+        endif()
         string(MAKE_C_IDENTIFIER "BMI_CHECK_CXX_HAS${flag}" result)
         check_compiler_flag(CXX "${flag}" ${result})
         if(${result})
-            add_compile_options("${flag}")
+            target_compile_options(bmi_check_hardening INTERFACE "${flag}")
         else()
             message(STATUS "Hardening: ${CMAKE_CXX_COMPILER_ID} does not take ${flag}")
         endif()
@@ -37,27 +67,48 @@ endfunction()
 
 function(bmi_check_harden_link)
     foreach(flag IN LISTS ARGN)
+        bmi_check_builder_sets(bmi_check_builder_link_flags "^${flag}$" given)
+        if(given)
+            continue()
+        endif()
         string(MAKE_C_IDENTIFIER "BMI_CHECK_LINKER_HAS${flag}" result)
         check_linker_flag(CXX "${flag}" ${result})
         if(${result})
-            add_link_options("${flag}")
+            target_link_options(bmi_check_hardening INTERFACE "${flag}")
         else()
             message(STATUS "Hardening: the linker does not take ${flag}")
         endif()
     endforeach()
 endfunction()
 
-bmi_check_harden_compile(-fstack-protector-strong -Wformat)
+# Position-independent, so that the program is loaded at a random address;
+# Debian's compilers default to it, others are told.
+bmi_check_builder_sets(bmi_check_builder_compile_flags "^-f(no-)?(pie|PIE|pic|PIC)$" builder_chose_pie)
+if(NOT builder_chose_pie)
+    check_pie_supported(LANGUAGES CXX)
+    # The default of every target made after this file, the core library's
+    # objects included.
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
+bmi_check_harden_compile("-fstack-protector-strong|^-f(no-)?stack-protector" -Wformat)
 # -Werror=format-security means nothing, and warns, without -Wformat.
 set(CMAKE_REQUIRED_FLAGS -Wformat)
 bmi_check_harden_compile(-Werror=format-security)
 unset(CMAKE_REQUIRED_FLAGS)
 # The fortified calls need the optimiser to know the buffers' sizes, and the
-# C library warns without it: only the optimised build types get them.
-add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+# C library warns without it: only the optimised build types get them. The
+# compiler may define a level of its own (Ubuntu's does): -U first, so that
+# ours is the one definition, not a redefinition.
+bmi_check_builder_sets(bmi_check_builder_compile_flags "^-[DU]_FORTIFY_SOURCE" builder_chose_fortify)
+if(NOT builder_chose_fortify)
+    target_compile_options(bmi_check_hardening INTERFACE
+        "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
-    bmi_check_harden_compile(-fstack-clash-protection -fcf-protection)
+    bmi_check_harden_compile("-fstack-clash-protection|^-f(no-)?stack-clash-protection$"
+        "-fcf-protection|^-f(no-)?cf-protection")
 endif()
 
 if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -189,26 +190,36 @@ std::uint64_t scaled_times(std::uint64_t times, std::uint64_t text_size = 1)
     return std::max(bmi::testing::scaled(times), ten_million / text_size);
 }
 
-long small_input_peak_kib()
+// The gibibyte takes about a minute through the sanitizers, which find
+// nothing on it that the hundred-million-byte inputs would not show them, so
+// it is read by an optimised build of the same sources (the program itself
+// where the build is not instrumented).
+const std::string large_input_program = BMI_CHECK_LARGE_INPUT_PROGRAM;
+
+long small_input_peak_kib(const std::string& program_path)
 {
-    // Long enough a run (a mebibyte of white space) to be sampled.
-    static const long peak = [] {
-        ProgramRun run;
-        run.streamed_input = {{" ", std::uint64_t{1} << 20}, {"60\n170\n"}};
-        const ProgramResult result = run_program(program, run);
-        std::printf("[   peak   ] %ld KiB on a small input\n", result.peak_rss_kib);
-        return result.peak_rss_kib;
-    }();
-    return peak;
+    // Long enough a run (a mebibyte of white space) to be sampled, once for
+    // each program: their peaks differ.
+    static std::map<std::string, long> peaks;
+    const auto known = peaks.find(program_path);
+    if (known != peaks.end()) {
+        return known->second;
+    }
+    ProgramRun run;
+    run.streamed_input = {{" ", std::uint64_t{1} << 20}, {"60\n170\n"}};
+    const ProgramResult result = run_program(program_path, run);
+    std::printf("[   peak   ] %ld KiB on a small input to %s\n", result.peak_rss_kib, program_path.c_str());
+    peaks.emplace(program_path, result.peak_rss_kib);
+    return result.peak_rss_kib;
 }
 
 class LargeInput : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(LargeInput, IsReadInBoundedMemory)
 {
-    const long baseline = small_input_peak_kib();
+    const long baseline = small_input_peak_kib(GetParam().program_path);
     ASSERT_GT(baseline, 0) << "the small run was not sampled";
-    const ProgramResult result = run_program(program, GetParam().run);
+    const ProgramResult result = run_program(GetParam().program_path, GetParam().run);
     expect_result(result, GetParam().expected);
     std::uint64_t bytes = GetParam().run.input.size();
     for (const Repeated& part : GetParam().run.streamed_input) {
@@ -230,11 +241,10 @@ ProgramRun streamed(std::vector<Repeated> parts, int time_limit_seconds = 60)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
-    // About a minute with the sanitizers, a few seconds optimised; the
-    // limit only turns a hang into a failure.
+    // A few seconds optimised; the limit only turns a hang into a failure.
     HostileCase{"GibibyteOfWhiteSpaceBeforeTheAnswers",
                 streamed({{"\n \t\r\v\f  ", scaled_times(gibibyte / 8, 8)}, {"60\n170\n"}}, 300),
-                ends_with(shift_jis, Ending::normal)},
+                ends_with(shift_jis, Ending::normal), large_input_program},
     // 6e99999999 is an infinity, over any finite height.
     HostileCase{"WeightOfAHundredMillionDigits",
                 streamed({{"6"}, {"0", scaled_times(hundred_million - 1)}, {"\n170\n"}}),

@@ -1,0 +1,114 @@
+# The library every script in .ci/ sources first, as
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
+#
+# It makes the repository's root the working directory, and gives the
+# scripts their common steps: Debian packages installed where missing, a
+# step run with its log (the log's tail shown when it fails), CTest's
+# summary read from a log, a configure-build-test of a preset, and a summary
+# of every step at the end.
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit
+mkdir -p build
+
+# ensure_packages PACKAGE...: installs the Debian packages that are missing
+# (as root); the package lists are updated once per CI run, before the first
+# install.
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed' ||
+            missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        if [ -z "${BMI_CHECK_APT_UPDATED:-}" ]; then
+            apt-get update
+            export BMI_CHECK_APT_UPDATED=1
+        fi
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
+            "${missing[@]}" </dev/null
+    fi
+}
+
+# ctest_summary LOG: " (N tests, M skipped)" from the last CTest summary in
+# LOG ("100% tests passed, 0 tests failed out of 74", and each test that
+# skipped itself listed as "(Skipped)"); nothing if LOG has no summary.
+ctest_summary() {
+    local count skipped
+    count=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1)
+    [ -n "$count" ] || return 0
+    skipped=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$1" || true)
+    echo " ($count tests, $skipped skipped)"
+}
+
+# configure_build_test PRESET BUILD_DIR [CMAKE_ARGUMENT...] [-- CTEST_ARGUMENT...]:
+# configures PRESET into BUILD_DIR with the arguments given, builds it on
+# every core and runs its tests.
+configure_build_test() {
+    local preset=$1 build_dir=$2 configure=() ctest_arguments=()
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        configure+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    ctest_arguments=("$@")
+    cmake --preset "$preset" -B "$build_dir" "${configure[@]}" &&
+        cmake --build "$build_dir" --parallel "$(nproc)" &&
+        ctest --test-dir "$build_dir" --parallel "$(nproc)" --output-on-failure --no-tests=error --timeout 900 \
+            "${ctest_arguments[@]}"
+}
+
+# The steps run so far, for steps_summary.
+step_names=()
+step_results=()
+step_seconds=()
+
+# run_step [--show] NAME LOG COMMAND...: runs COMMAND (a program or one of
+# these functions) in a subshell, its output in LOG, and prints one line:
+# "NAME: pass (N tests, M skipped), S s", or LOG's last 100 lines and
+# "NAME: FAIL, S s". With --show the output is shown as it comes, too.
+# Returns COMMAND's status; the step is remembered either way.
+run_step() {
+    local show=no
+    if [ "$1" = --show ]; then
+        show=yes
+        shift
+    fi
+    local name=$1 log=$2 start=$SECONDS status=0
+    shift 2
+    mkdir -p "$(dirname "$log")"
+    if [ "$show" = yes ]; then
+        ("$@") </dev/null 2>&1 | tee "$log" || status=$?
+    else
+        ("$@") </dev/null >"$log" 2>&1 || status=$?
+    fi
+    local seconds=$((SECONDS - start))
+    step_names+=("$name")
+    step_seconds+=("$seconds")
+    if [ "$status" -eq 0 ]; then
+        step_results+=(pass)
+        echo "$name: pass$(ctest_summary "$log"), $seconds s"
+    else
+        step_results+=(FAIL)
+        if [ "$show" = no ]; then
+            echo "---- $log, last 100 lines"
+            tail -n 100 "$log"
+            echo "----"
+        fi
+        echo "$name: FAIL$(ctest_summary "$log"), $seconds s (log: $log)"
+    fi
+    return "$status"
+}
+
+# steps_summary TITLE: a table of every step run, with its result and time;
+# fails if any step failed.
+steps_summary() {
+    local i failed=0
+    echo "==== $1"
+    for i in "${!step_names[@]}"; do
+        printf '%-32s %-4s %6d s\n' "${step_names[$i]}" "${step_results[$i]}" "${step_seconds[$i]}"
+        [ "${step_results[$i]}" = pass ] || failed=1
+    done
+    return "$failed"
+}
