@@ -15,7 +15,8 @@
 
 namespace bmi::testing {
 
-Terminal::Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment)
+Terminal::Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                   bool nonblocking)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -28,7 +29,7 @@ Terminal::Terminal(const std::vector<std::string>& command, const std::vector<st
     if (child_ == 0) {
         close(master_);
         setsid();
-        const int slave = open(slave_name.c_str(), O_RDWR);
+        const int slave = open(slave_name.c_str(), O_RDWR | (nonblocking ? O_NONBLOCK : 0));
         if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) {
             _exit(126);
         }

@@ -15,8 +15,11 @@ class Terminal {
 public:
     // Starts `command` as the leader of a new session whose controlling
     // terminal is a fresh pseudo-terminal, in its default (cooked) mode, with
-    // `environment` (NAME=value each) as its whole environment.
-    Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment);
+    // `environment` (NAME=value each) as its whole environment. With
+    // `nonblocking`, the program's side is open non-blocking, as a parent
+    // may leave a terminal it shares.
+    Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+             bool nonblocking = false);
     ~Terminal();
 
     Terminal(const Terminal&) = delete;
