@@ -62,6 +62,16 @@ bool Terminal::in_raw_mode() const
     return tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
 }
 
+bool Terminal::signal_keys_off() const
+{
+    termios modes{};
+    if (tcgetattr(master_, &modes) != 0) {
+        return false;
+    }
+    modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    return tcsetattr(master_, TCSANOW, &modes) == 0;
+}
+
 bool Terminal::type(std::string_view keys) const
 {
     return write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());

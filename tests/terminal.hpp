@@ -32,6 +32,10 @@ public:
     // itself.
     bool in_raw_mode() const;
 
+    // Turns the terminal's signal keys off (ISIG), so that Ctrl-C reaches
+    // the program as a key rather than as SIGINT; false if it cannot.
+    bool signal_keys_off() const;
+
     // False if the keys could not all be typed.
     bool type(std::string_view keys) const;
 

@@ -6,7 +6,6 @@
 
 #include "dialogue_cases.hpp"
 #include "run_program.hpp"
-#include "texts_shift_jis.hpp"
 #include "windows_program.hpp"
 
 #include <gtest/gtest.h>
@@ -25,8 +24,8 @@ using bmi::testing::Transcript;
 using bmi::testing::verdict_cases;
 using bmi::testing::with_crlf;
 
-// The Windows program writes the Shift_JIS texts.
-const bmi::Texts& texts = bmi::texts::shift_jis;
+// Each program writes its own texts' bytes.
+const bmi::Texts& texts = bmi::testing::windows_texts();
 const std::string write_failed = with_crlf(texts.write_failed);
 
 class WindowsDialogue : public ::testing::TestWithParam<DialogueCase> {};
