@@ -3,8 +3,8 @@
 // number is made of. Nothing may crash or hang, memory stays bounded, and no
 // failure ends with status 0.
 
-#include "dialogue_cases.hpp"
 #include "crlf.hpp"
+#include "dialogue_cases.hpp"
 #include "programs.hpp"
 #include "run_program.hpp"
 #include "terminal.hpp"

@@ -95,8 +95,8 @@ TEST(Texts, AreWalkedCharacterByCharacterInTheirEncoding)
 {
     for (std::string_view Texts::*text :
          {&Texts::banner, &Texts::rule, &Texts::weight_prompt, &Texts::height_prompt, &Texts::thin, &Texts::normal,
-          &Texts::overweight, &Texts::obese, &Texts::weight_not_a_number, &Texts::height_not_a_number,
-          &Texts::no_index, &Texts::write_failed}) {
+          &Texts::overweight, &Texts::obese, &Texts::weight_not_a_number, &Texts::height_not_a_number, &Texts::no_index,
+          &Texts::write_failed}) {
         std::size_t characters[2] = {0, 0};
         int which = 0;
         for (const Texts* texts : {&shift_jis, &utf8}) {

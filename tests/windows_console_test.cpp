@@ -70,10 +70,7 @@ public:
     // Once wine has set the terminal's modes for its read: the signal keys
     // off, so that Ctrl-C reaches the console as a key, as at a Windows
     // console, rather than as SIGINT to wine.
-    bool signal_keys_off_when_read()
-    {
-        return wait_for_read() && terminal_.signal_keys_off();
-    }
+    bool signal_keys_off_when_read() { return wait_for_read() && terminal_.signal_keys_off(); }
 
     // Reads until the screen reads `expected`, or something else, or nothing
     // more comes; returns what it reads.
@@ -89,10 +86,7 @@ public:
     // Waits until wine reads the console, then types: wine sets the terminal
     // to raw mode only once the program reads, and before then the terminal
     // itself would echo the keys.
-    bool type_when_read(std::string_view keys)
-    {
-        return wait_for_read() && terminal_.type(keys);
-    }
+    bool type_when_read(std::string_view keys) { return wait_for_read() && terminal_.type(keys); }
 
     // What the screen reads by the time the program's side is closed.
     std::string read_to_end()
