@@ -74,7 +74,7 @@ bool refill(ConsoleInput& input)
 
 // The bytes go out as they are: POSIX streams have no line ends to translate,
 // and the texts are already in the encoding the terminal is expected to read.
-bool write_text(NativeHandle stream, std::string_view text, TextEncoding)
+bool write_text(NativeHandle stream, std::string_view text, TextEncoding /*encoding*/)
 {
     while (!text.empty()) {
         const ssize_t count = ::write(stream, text.data(), text.size());

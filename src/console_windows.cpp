@@ -227,7 +227,7 @@ bool write_text(NativeHandle stream, std::string_view text, TextEncoding encodin
     return is_console(stream) ? write_to_console(stream, text, encoding) : write_to_file(stream, text);
 }
 
-bool close_output(NativeHandle)
+bool close_output(NativeHandle /*stream*/)
 {
     // A standard handle is the C runtime's too, which closes it at exit: a
     // CloseHandle here would be a second close, and on Windows it reports no
