@@ -178,10 +178,19 @@ void read_console(HANDLE handle, ConsoleInput& input)
     input.end = count;
 }
 
+// Whether a pipe still has a writer: peeking at a pipe whose writer has gone
+// fails with ERROR_BROKEN_PIPE.
+bool writer_still_there(HANDLE pipe)
+{
+    DWORD available = 0;
+    return PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) != 0;
+}
+
 // Reads a file or a pipe. A pipe whose writer has gone fails with
 // ERROR_BROKEN_PIPE: that, any other failure, and a file's end, are the end
 // of the input. A pipe's writer may write nothing at all, which reads as
-// nothing and is no end.
+// nothing and is no end while the writer is there (wine reads a Unix pipe's
+// end as nothing, successfully, and peeking tells it from such a write).
 void read_file(HANDLE handle, ConsoleInput& input)
 {
     const bool pipe = GetFileType(handle) == FILE_TYPE_PIPE;
@@ -196,7 +205,7 @@ void read_file(HANDLE handle, ConsoleInput& input)
             input.end = count;
             return;
         }
-        if (!pipe) {
+        if (!pipe || !writer_still_there(handle)) {
             input.ended = true;
             return;
         }
