@@ -147,7 +147,8 @@ long resident_peak_kib(pid_t pid)
         _exit(126);
     }
     if (run.output_file_size_limit) {
-        const rlimit limit{*run.output_file_size_limit, *run.output_file_size_limit};
+        const auto bytes = static_cast<rlim_t>(*run.output_file_size_limit);  // 32 bits on some targets
+        const rlimit limit{bytes, bytes};
         if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             _exit(126);
         }
