@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -196,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleCodePage, ::testing::Valu
 // Wine's own handling of Ctrl-C ends the program with status 0 where Windows
 // gives STATUS_CONTROL_C_EXIT, so only this is judged: that it ends at once,
 // with nothing more written. (Without it, the screen would stay open and
-// silent until read_to_end gives up.)
+// silent until read_to_end gives up.) SIGINT reaches wine's own processes
+// too, and now and then one of them says so ("wine client error:...") as it
+// goes: that line is wine's, not the program's.
 TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 {
     Console console;
@@ -204,7 +207,14 @@ TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
     ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
 
     ASSERT_TRUE(console.type_when_read("\x03"));
-    EXPECT_EQ(console.read_to_end(), prompts_before_typing);
+    std::string screen = console.read_to_end();
+    // One line of wine's at most, and nothing after it.
+    const std::string rest = screen.substr(std::min(screen.size(), prompts_before_typing.size()));
+    const std::size_t line_end = rest.find('\n');
+    if (rest.rfind("wine client error:", 0) == 0 && (line_end == std::string::npos || line_end + 1 == rest.size())) {
+        screen.resize(prompts_before_typing.size());
+    }
+    EXPECT_EQ(screen, prompts_before_typing);
     EXPECT_TRUE(console.exit_status().has_value()) << "still running";
 }
 
