@@ -1,12 +1,16 @@
 #pragma once
 
-// The console's streams, each named by a number. Each platform has a file of
-// its own behind this interface: console_posix.cpp takes the number as a file
-// descriptor and reads and writes it directly; console_windows.cpp takes 0, 1
-// and 2 for the Win32 standard input, output and error handles. Neither goes
-// through the C library's buffered streams, which leaves no stream buffers to
-// allocate and few library functions for the dynamic loader to bind: the
-// program starts in little more than the time of the process.
+// The console's streams, each named by the platform's own handle. Each
+// platform has a file of its own behind this interface, and a header naming
+// its handle type that the build puts on the include path: console_posix.cpp
+// reads and writes file descriptors directly, console_windows.cpp the Win32
+// standard handles. Neither goes through the C library's buffered streams,
+// which leaves no stream buffers to allocate and few library functions for
+// the dynamic loader to bind: the program starts in little more than the
+// time of the process.
+
+#include "native_handle.hpp"
+#include "text_encoding.hpp"
 
 #include <array>
 #include <cstddef>
@@ -14,10 +18,15 @@
 
 namespace bmi {
 
+// The three standard streams, as the platform names them.
+NativeHandle standard_input();
+NativeHandle standard_output();
+NativeHandle standard_error();
+
 // Standard input, read a block at a time. A read returns whatever is there,
 // so at a console it returns as soon as a line has been typed.
 struct ConsoleInput {
-    int descriptor = 0;
+    NativeHandle handle{};
     std::size_t next = 0;
     std::size_t end = 0;
     bool ended = false;  // the end of the input, or an error reading it
@@ -47,12 +56,13 @@ inline void unread_byte(ConsoleInput& input)
     --input.next;
 }
 
-// Writes all of text; false if the system reports an error. Each line feed
-// is the platform's line end.
-bool write_text(int descriptor, std::string_view text);
+// Writes all of text, whose bytes are in `encoding`; false if the system
+// reports an error. Each line feed is the platform's line end.
+bool write_text(NativeHandle stream, std::string_view text, TextEncoding encoding);
 
-// Closes the stream; false if the system reports an error, which for a file
-// can be the first sign that written data was lost.
-bool close_output(int descriptor);
+// Closes the stream, where the platform reports what closing it finds; false
+// if the system reports an error, which for a file can be the first sign
+// that written data was lost.
+bool close_output(NativeHandle stream);
 
 }  // namespace bmi

@@ -1,10 +1,12 @@
 // The console interface on Windows, in Win32 calls on the standard handles
-// rather than the C runtime's text mode. The texts arrive as Shift_JIS bytes.
-// A file or a pipe gets those bytes with each line feed as CR LF, as a Windows
-// text stream writes it. A console gets the same texts as UTF-16 through
-// WriteConsoleW, so that they read right whatever the console's output code
-// page; the console's own state (code pages, modes) is left as it was, since
-// it outlives the program.
+// rather than the C runtime's text mode. The texts arrive as bytes in the
+// encoding they name. A file or a pipe gets those bytes with each line feed as
+// CR LF, as a Windows text stream writes it. A console gets the same texts as
+// UTF-16 through WriteConsoleW, so that they read right whatever the
+// console's output code page, and is read through ReadConsoleW, so that what
+// was typed reaches the reader rather than the input code page's conversion
+// of it; the console's own state (code pages, modes) is left as it was,
+// since it outlives the program.
 
 #include "console.hpp"
 
@@ -14,28 +16,28 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 namespace bmi {
 
-namespace {
+static_assert(std::is_same_v<NativeHandle, HANDLE>, "native_handle.hpp must name Win32's HANDLE");
 
-// The code page of every text the program writes.
-constexpr UINT texts_code_page = 932;
-
-// The dialogue names the standard streams by their POSIX numbers.
-HANDLE standard_handle(int stream)
+NativeHandle standard_input()
 {
-    switch (stream) {
-    case 0:
-        return GetStdHandle(STD_INPUT_HANDLE);
-    case 1:
-        return GetStdHandle(STD_OUTPUT_HANDLE);
-    case 2:
-        return GetStdHandle(STD_ERROR_HANDLE);
-    default:
-        return INVALID_HANDLE_VALUE;
-    }
+    return GetStdHandle(STD_INPUT_HANDLE);
 }
+
+NativeHandle standard_output()
+{
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+NativeHandle standard_error()
+{
+    return GetStdHandle(STD_ERROR_HANDLE);
+}
+
+namespace {
 
 bool is_console(HANDLE handle)
 {
@@ -73,8 +75,8 @@ bool write_units(HANDLE handle, const wchar_t* units, std::size_t size)
 // that a short text, every text the program has, is one write.
 constexpr std::size_t piece_size = 256;
 
-// Every 0x0A byte is a line feed: no second byte of a Shift_JIS character is
-// below 0x40.
+// Every 0x0A byte is a line feed: no byte of a UTF-8 character of more than
+// one byte is below 0x80, and no second byte of a Shift_JIS one below 0x40.
 bool write_to_file(HANDLE handle, std::string_view text)
 {
     std::array<char, 2 * piece_size> piece;  // CR LF for each line feed
@@ -96,12 +98,12 @@ bool write_to_file(HANDLE handle, std::string_view text)
 }
 
 // The length of the longest start of `text`, at most `limit` bytes, that
-// does not cut a two-byte character in two.
-std::size_t whole_characters(std::string_view text, std::size_t limit)
+// does not cut a character in two.
+std::size_t whole_characters(std::string_view text, std::size_t limit, TextEncoding encoding)
 {
     std::size_t end = 0;
     while (end < text.size()) {
-        const std::size_t size = IsDBCSLeadByteEx(texts_code_page, static_cast<BYTE>(text[end])) != 0 ? 2 : 1;
+        const std::size_t size = character_size(encoding, static_cast<unsigned char>(text[end]));
         if (end + size > limit) {
             break;
         }
@@ -110,14 +112,17 @@ std::size_t whole_characters(std::string_view text, std::size_t limit)
     return end < text.size() ? end : text.size();
 }
 
-bool write_to_console(HANDLE handle, std::string_view text)
+bool write_to_console(HANDLE handle, std::string_view text, TextEncoding encoding)
 {
+    // The encoding's number is its code page identifier.
+    const UINT code_page = static_cast<UINT>(encoding);
     while (!text.empty()) {
-        const std::size_t size = whole_characters(text, piece_size);
-        // Code page 932 maps each character, of one byte or two, to one
-        // UTF-16 unit.
+        const std::size_t size = whole_characters(text, piece_size, encoding);
+        // No character gives more UTF-16 units than it has bytes: one or two
+        // bytes of code page 932 make one unit, and UTF-8 needs four bytes
+        // for a pair of units.
         std::array<wchar_t, piece_size> wide;
-        const int units = MultiByteToWideChar(texts_code_page, 0, text.data(), static_cast<int>(size), wide.data(),
+        const int units = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(size), wide.data(),
                                               static_cast<int>(wide.size()));
         if (units <= 0) {
             return false;
@@ -138,6 +143,75 @@ bool write_to_console(HANDLE handle, std::string_view text)
     return true;
 }
 
+// What stands for a typed character outside ASCII: a byte with which no
+// number starts and no number goes on, as the character itself would be in
+// either encoding.
+constexpr unsigned char not_ascii = 0x80;
+
+// Reads a line, or what is left of one, from a console. Each ASCII unit is
+// its own byte; Ctrl-Z arrives as U+001A, with which no number starts, so it
+// ends the dialogue just as the end of the input does.
+//
+// With processed input (a console's default, left as it is), Ctrl-C is not
+// put in the input: the console makes the pending read return successfully
+// with no characters, and runs the control handler on a thread of its own,
+// whose default ends the process with STATUS_CONTROL_C_EXIT. No key gives a
+// read of nothing otherwise (Enter alone gives CR LF), so nothing here is the
+// Ctrl-C: taking it for the end of the input would race that handler and
+// write the failure line after the key. The program ends itself as the
+// default handler would, whichever comes first, and installs no handler.
+void read_console(HANDLE handle, ConsoleInput& input)
+{
+    std::array<wchar_t, std::tuple_size_v<decltype(input.buffer)>> units;
+    DWORD count = 0;
+    if (ReadConsoleW(handle, units.data(), static_cast<DWORD>(units.size()), &count, nullptr) == 0) {
+        input.ended = true;
+        return;
+    }
+    if (count == 0) {
+        ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        input.buffer[i] = units[i] < 0x80 ? static_cast<unsigned char>(units[i]) : not_ascii;
+    }
+    input.next = 0;
+    input.end = count;
+}
+
+// Whether a pipe still has a writer: peeking at a pipe whose writer has gone
+// fails with ERROR_BROKEN_PIPE.
+bool writer_still_there(HANDLE pipe)
+{
+    DWORD available = 0;
+    return PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) != 0;
+}
+
+// Reads a file or a pipe. A pipe whose writer has gone fails with
+// ERROR_BROKEN_PIPE: that, any other failure, and a file's end, are the end
+// of the input. A pipe's writer may write nothing at all, which reads as
+// nothing and is no end while the writer is there (wine reads a Unix pipe's
+// end as nothing, successfully, and peeking tells it from such a write).
+void read_file(HANDLE handle, ConsoleInput& input)
+{
+    const bool pipe = GetFileType(handle) == FILE_TYPE_PIPE;
+    for (;;) {
+        DWORD count = 0;
+        if (ReadFile(handle, input.buffer.data(), static_cast<DWORD>(input.buffer.size()), &count, nullptr) == 0) {
+            input.ended = true;
+            return;
+        }
+        if (count > 0) {
+            input.next = 0;
+            input.end = count;
+            return;
+        }
+        if (!pipe || !writer_still_there(handle)) {
+            input.ended = true;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 namespace detail {
@@ -147,36 +221,28 @@ bool refill(ConsoleInput& input)
     if (input.ended) {
         return false;
     }
-    const HANDLE handle = standard_handle(input.descriptor);
-    DWORD count = 0;
-    // A pipe whose writer has gone fails with ERROR_BROKEN_PIPE: that, and
-    // any other failure, is the end of the input. A console's Ctrl-Z Enter
-    // comes as the byte 0x1A, with which no number starts, so it ends the
-    // dialogue just as the end of the input does.
-    if (ReadFile(handle, input.buffer.data(), static_cast<DWORD>(input.buffer.size()), &count, nullptr) != 0 &&
-        count > 0) {
-        input.next = 0;
-        input.end = count;
-        return true;
+    if (is_console(input.handle)) {
+        read_console(input.handle, input);
+    } else {
+        read_file(input.handle, input);
     }
-    input.ended = true;
-    return false;
+    return !input.ended;
 }
 
 }  // namespace detail
 
-bool write_text(int descriptor, std::string_view text)
+bool write_text(NativeHandle stream, std::string_view text, TextEncoding encoding)
 {
-    const HANDLE handle = standard_handle(descriptor);
-    return is_console(handle) ? write_to_console(handle, text) : write_to_file(handle, text);
+    return is_console(stream) ? write_to_console(stream, text, encoding) : write_to_file(stream, text);
 }
 
-bool close_output(int descriptor)
+bool close_output(NativeHandle /*stream*/)
 {
-    // WriteFile has already reported any failure to hand the bytes over;
-    // closing a console would only cut the program off from it.
-    const HANDLE handle = standard_handle(descriptor);
-    return is_console(handle) || CloseHandle(handle) != 0;
+    // A standard handle is the C runtime's too, which closes it at exit: a
+    // CloseHandle here would be a second close, and on Windows it reports no
+    // lost data. WriteFile has already reported any failure to hand the
+    // bytes over.
+    return true;
 }
 
 }  // namespace bmi

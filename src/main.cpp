@@ -5,5 +5,5 @@
 
 int main()
 {
-    return bmi::run_dialogue(bmi::texts::shift_jis);
+    return bmi::check_body_mass_index_then_close_output(bmi::texts::shift_jis);
 }

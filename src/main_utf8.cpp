@@ -5,5 +5,5 @@
 
 int main()
 {
-    return bmi::run_dialogue(bmi::texts::utf8);
+    return bmi::check_body_mass_index_then_close_output(bmi::texts::utf8);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-// The texts of the dialogue, as a record, so that the dialogue itself knows
-// no encoding. Each encoding fills one in a file of its own
+// The texts of the dialogue, as a record that names its encoding, so that the
+// dialogue itself knows none. Each encoding fills one in a file of its own
 // (texts_shift_jis.hpp, texts_utf8.hpp), and each program's main picks one
 // when it is built. Every text is one line, ended by its line feed.
 
 #include "body_mass_index.hpp"
+#include "text_encoding.hpp"
 
 #include <string_view>
 
 namespace bmi {
 
 struct Texts {
+    TextEncoding encoding;  // of every text below
     std::string_view banner;
     std::string_view rule;
     std::string_view weight_prompt;

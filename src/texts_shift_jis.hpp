@@ -9,6 +9,8 @@
 namespace bmi::texts {
 
 inline constexpr Texts shift_jis{
+    .encoding = TextEncoding::code_page_932,
+
     // "57Q8264Rのホルネピ作成...期末テスト第１問です！"
     .banner =
         "57Q8264R"

@@ -10,6 +10,8 @@
 namespace bmi::texts {
 
 inline constexpr Texts utf8{
+    .encoding = TextEncoding::utf8,
+
     // "57Q8264Rのホルネピ作成...期末テスト第１問です！"
     .banner =
         "57Q8264R"

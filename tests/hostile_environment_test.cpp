@@ -3,9 +3,11 @@
 // number is made of. Nothing may crash or hang, memory stays bounded, and no
 // failure ends with status 0.
 
+#include "crlf.hpp"
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
 #include "run_program.hpp"
+#include "terminal.hpp"
 #include "test_scale.hpp"
 #include "texts_shift_jis.hpp"
 
@@ -15,9 +17,11 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -32,6 +36,7 @@ using bmi::testing::Repeated;
 using bmi::testing::run_program;
 using bmi::testing::up_to_height;
 using bmi::testing::up_to_weight;
+using bmi::testing::with_crlf;
 
 // The streams around the program and what it writes there are tested on
 // each program. Long and foreign input only on bmi-check: the reader is the
@@ -96,8 +101,18 @@ std::vector<HostileCase> on_each_program(std::vector<HostileCase> (*table)(const
 
 class StandardStreams : public ::testing::TestWithParam<HostileCase> {};
 
+// The environment that preloads the shim whose close(1) fails. AddressSanitizer
+// would rather come first of all libraries, but need not.
+std::vector<std::string> close_fails_environment()
+{
+    return {"LD_PRELOAD=" BMI_CHECK_CLOSE_FAILS_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
 TEST_P(StandardStreams, FailWithStatusOne)
 {
+    if (!GetParam().run.environment.empty() && std::getenv("BMI_CHECK_EMULATOR") != nullptr) {
+        GTEST_SKIP() << "a preloaded library would be loaded into the emulator";
+    }
     expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
@@ -117,6 +132,14 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
         HostileCase{"OutputFullAndErrorsClosed",
                     {.input = "60\n170\n", .output_path = "/dev/full", .errors_closed = true}, {"", "", 1}},
         HostileCase{"NoIndexAndErrorsClosed", {.input = "60\n0\n", .errors_closed = true}, {up_to_height(t), "", 1}},
+        // A file that may grow only one byte past the height prompt: the
+        // verdict's write takes that byte, and the rest fails.
+        HostileCase{"OutputFileLimitedInTheVerdict",
+                    {.input = "60\n170\n", .output_file_size_limit = up_to_height(t).size() + 1},
+                    {up_to_height(t) + std::string(t.normal.substr(0, 1)), write_failed, 1}},
+        // Closing standard output reports the data lost, as NFS may at close.
+        HostileCase{"OutputCloseFails", {.input = "60\n170\n", .environment = close_fails_environment()},
+                    {up_to_height(t) + std::string(t.normal), write_failed, 1}},
     };
     // clang-format on
 }
@@ -159,6 +182,9 @@ std::vector<HostileCase> broken_pipe_cases(const Texts& t)
                     {weight, "", -1, SIGPIPE}},
         HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored", reader_leaves(weight.size(), "", "60\n170\n", true),
                     {weight, write_failed, 1}},
+        // With no height to follow, only the failed prompt can tell.
+        HostileCase{"ReaderGoneAfterWeightPromptNoHeightSigpipeIgnored",
+                    reader_leaves(weight.size(), "", "60\n", true), {weight, write_failed, 1}},
         HostileCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height.size(), "60\n", "170\n", false),
                     {height, "", -1, SIGPIPE}},
         HostileCase{"ReaderGoneAfterHeightPromptSigpipeIgnored", reader_leaves(height.size(), "60\n", "170\n", true),
@@ -169,13 +195,67 @@ std::vector<HostileCase> broken_pipe_cases(const Texts& t)
 
 INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_program(broken_pipe_cases)), case_name);
 
+// Streams that a parent left non-blocking (shells, terminal multiplexers and
+// language runtimes do, on a pipe or a terminal they share): a stream that is
+// not ready yet is waited for, not taken as ended or failed.
+
+class NonBlockingStreams : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(NonBlockingStreams, AreWaitedFor)
+{
+    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
+}
+
+std::vector<HostileCase> non_blocking_cases(const Texts& t)
+{
+    // clang-format off
+    return {
+        HostileCase{"InputPipeAnswersLate",
+                    {.streamed_input = {{"60\n170\n"}}, .input_nonblocking = true, .input_late_ms = 300},
+                    ends_with(t, Ending::normal)},
+        HostileCase{"OutputPipeFullUntilDrained", {.input = "60\n170\n", .output_full_drained_after_ms = 300},
+                    ends_with(t, Ending::normal)},
+    };
+    // clang-format on
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingStreams, ::testing::ValuesIn(on_each_program(non_blocking_cases)),
+                         case_name);
+
+// A terminal whose program side is non-blocking: each answer is typed only
+// once its prompt is on screen, so every read finds nothing there first.
+class NonBlockingTerminal : public ::testing::TestWithParam<Program> {};
+
+TEST_P(NonBlockingTerminal, IsWaitedForAtEachPrompt)
+{
+    const Texts& t = *GetParam().texts;
+    bmi::testing::Terminal terminal(bmi::testing::program_command(GetParam().path), {}, true);
+    ASSERT_TRUE(terminal.started());
+    const std::string prompts = with_crlf(t.banner) + with_crlf(t.rule) + with_crlf(t.weight_prompt);
+    ASSERT_EQ(terminal.read_until(prompts), prompts);
+    ASSERT_TRUE(terminal.type("60\r"));
+    const std::string after_weight = "60\r\n" + with_crlf(t.height_prompt);
+    ASSERT_EQ(terminal.read_until(after_weight), after_weight);
+    ASSERT_TRUE(terminal.type("170\r"));
+    // Standard error is the terminal too: nothing but the verdict may follow.
+    const std::string after_height = "170\r\n" + with_crlf(t.normal);
+    EXPECT_EQ(terminal.read_until(after_height), after_height);
+    EXPECT_EQ(terminal.read_to_end(), "");
+    const int status = terminal.wait_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingTerminal, ::testing::ValuesIn(bmi::testing::programs),
+                         bmi::testing::program_name);
+
 // Inputs of up to a gigabyte, generated while the program reads them. The
 // reader keeps a bounded number of digits and counts the rest, so memory must
 // not grow with the input: each run's peak stays within a margin of the
-// program's peak on a small input. The peaks vary by a few hundred KiB from
-// run to run (about 6.7 MiB with the sanitizers, 1.1 MiB optimised, 16 MiB
-// under qemu); holding even the smallest of these inputs (10 MB) would pass
-// the margin.
+// program's peak on a small input, measured in the same build and run, since
+// the peak itself depends on the build (the sanitizers, an emulator) and
+// varies a little from run to run. The margin is well under the smallest of
+// these inputs (10 MB), which a reader that held its input would exceed.
 
 constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
 constexpr std::uint64_t hundred_million = 100'000'000;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -139,11 +140,18 @@ long resident_peak_kib(pid_t pid)
 
 // In the child: the standard streams (-1: closed), SIGPIPE's action, then
 // the program. An exec that fails reports its errno on `exec_report`.
-[[noreturn]] void start_program(const int (&streams)[3], int exec_report, bool sigpipe_ignored, char** argv,
+[[noreturn]] void start_program(const int (&streams)[3], int exec_report, const ProgramRun& run, char** argv,
                                 char** envp)
 {
-    if (std::signal(SIGPIPE, sigpipe_ignored ? SIG_IGN : SIG_DFL) == SIG_ERR) {
+    if (std::signal(SIGPIPE, run.sigpipe_ignored ? SIG_IGN : SIG_DFL) == SIG_ERR) {
         _exit(126);
+    }
+    if (run.output_file_size_limit) {
+        const auto bytes = static_cast<rlim_t>(*run.output_file_size_limit);  // 32 bits on some targets
+        const rlimit limit{bytes, bytes};
+        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(126);
+        }
     }
     // Above 2 first, so that placing one stream cannot overwrite another's source.
     int sources[3];
@@ -170,6 +178,11 @@ long resident_peak_kib(pid_t pid)
 {
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         _exit(1);
+    }
+    // The write end is an open file description of its own, and blocks.
+    if (run.input_late_ms > 0) {
+        const timespec pause{run.input_late_ms / 1000, (run.input_late_ms % 1000) * 1'000'000L};
+        nanosleep(&pause, nullptr);
     }
     if (!write_all(pipe, run.input.data(), run.input.size())) {
         _exit(0);
@@ -204,6 +217,7 @@ struct Plumbing {
     int feed = -1;  // the input pipe's write end, for the feeder
     Pipe gate;      // closed here when the streamed parts may follow
     int output_reader = -1;
+    std::size_t output_filler = 0;  // bytes that filled the output pipe before the start
     int captured_output = -1;
     int captured_errors = -1;
 };
@@ -215,6 +229,34 @@ int open_or_throw(const std::string& path, int flags)
         throw std::runtime_error("cannot open " + path);
     }
     return fd;
+}
+
+void set_nonblocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot make a stream non-blocking");
+    }
+}
+
+// Writes to a non-blocking pipe until it takes no more; returns how much.
+std::size_t fill(int fd)
+{
+    const std::string block(4096, 'x');
+    std::size_t written = 0;
+    for (;;) {
+        const ssize_t n = write(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (errno != EAGAIN) {
+                throw std::runtime_error("cannot fill the output pipe");
+            }
+            return written;
+        }
+        written += static_cast<std::size_t>(n);
+    }
 }
 
 Plumbing plumb_input(const ProgramRun& run)
@@ -230,6 +272,9 @@ Plumbing plumb_input(const ProgramRun& run)
         plumbing.streams[0] = input.read_end;
         plumbing.feed = input.write_end;
         plumbing.gate = make_pipe();
+        if (run.input_nonblocking) {
+            set_nonblocking(plumbing.streams[0]);
+        }
     } else {
         plumbing.streams[0] = temporary_file();
         if (!write_all(plumbing.streams[0], run.input.data(), run.input.size())) {
@@ -245,6 +290,12 @@ void plumb_output(const ProgramRun& run, Plumbing& plumbing)
     if (run.output_closed) {
     } else if (run.output_reader_leaves_after) {
         const Pipe output = make_pipe();
+        plumbing.streams[1] = output.write_end;
+        plumbing.output_reader = output.read_end;
+    } else if (run.output_full_drained_after_ms) {
+        const Pipe output = make_pipe();
+        set_nonblocking(output.write_end);
+        plumbing.output_filler = fill(output.write_end);
         plumbing.streams[1] = output.write_end;
         plumbing.output_reader = output.read_end;
     } else if (!run.output_path.empty()) {
@@ -355,7 +406,7 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        start_program(plumbing.streams, exec_report.write_end, run.sigpipe_ignored, argv.data(), envp.data());
+        start_program(plumbing.streams, exec_report.write_end, run, argv.data(), envp.data());
     }
     close_if_open(exec_report.write_end);
     for (int& fd : plumbing.streams) {
@@ -374,8 +425,15 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
 
     ProgramResult result;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(run.time_limit_seconds);
-    if (plumbing.output_reader >= 0) {
+    if (plumbing.output_reader >= 0 && run.output_reader_leaves_after) {
         result.output = read_up_to(plumbing.output_reader, *run.output_reader_leaves_after, deadline);
+        close_if_open(plumbing.output_reader);
+    } else if (plumbing.output_reader >= 0) {
+        const int ms = *run.output_full_drained_after_ms;
+        const timespec pause{ms / 1000, (ms % 1000) * 1'000'000L};
+        nanosleep(&pause, nullptr);
+        result.output = read_up_to(plumbing.output_reader, std::string::npos, deadline);
+        result.output.erase(0, plumbing.output_filler);
         close_if_open(plumbing.output_reader);
     }
     close_if_open(plumbing.gate.write_end);

@@ -26,6 +26,9 @@ struct ProgramRun {
     std::vector<std::string> arguments{};    // after the program name
     std::vector<std::string> environment{};  // NAME=value; empty means none at all
     std::string output_path{};               // standard output to this file instead of a capture
+    // No file the program writes may grow past this many bytes, and SIGXFSZ
+    // is ignored, so that a write past it is cut short or fails.
+    std::optional<std::uint64_t> output_file_size_limit{};
 
     std::string input_path{};  // standard input from this file instead of `input`
     // When not empty, standard input is a pipe instead of a file: `input`
@@ -39,6 +42,15 @@ struct ProgramRun {
     // closes its end. Standard input is then a pipe too, and the streamed
     // parts follow only once the reader has gone.
     std::optional<std::size_t> output_reader_leaves_after{};
+    // Standard input, a pipe as above, is non-blocking (as a parent may leave
+    // a shared pipe), and nothing is written to it for this many
+    // milliseconds after the start.
+    bool input_nonblocking = false;
+    int input_late_ms = 0;
+    // Standard output is a non-blocking pipe that is full when the program
+    // starts, and that its reader starts draining only this many
+    // milliseconds later; `output` is then what the program wrote.
+    std::optional<int> output_full_drained_after_ms{};
     bool sigpipe_ignored = false;  // started with SIGPIPE ignored rather than at its default
     int time_limit_seconds = 60;   // then the program is killed, and that is reported
 };

@@ -15,7 +15,8 @@
 
 namespace bmi::testing {
 
-Terminal::Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment)
+Terminal::Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                   bool nonblocking)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -28,7 +29,7 @@ Terminal::Terminal(const std::vector<std::string>& command, const std::vector<st
     if (child_ == 0) {
         close(master_);
         setsid();
-        const int slave = open(slave_name.c_str(), O_RDWR);
+        const int slave = open(slave_name.c_str(), O_RDWR | (nonblocking ? O_NONBLOCK : 0));
         if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) {
             _exit(126);
         }
@@ -59,6 +60,16 @@ bool Terminal::in_raw_mode() const
     // The two sides of a pseudo-terminal share one set of modes.
     termios modes{};
     return tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+}
+
+bool Terminal::signal_keys_off() const
+{
+    termios modes{};
+    if (tcgetattr(master_, &modes) != 0) {
+        return false;
+    }
+    modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    return tcsetattr(master_, TCSANOW, &modes) == 0;
 }
 
 bool Terminal::type(std::string_view keys) const

@@ -15,8 +15,11 @@ class Terminal {
 public:
     // Starts `command` as the leader of a new session whose controlling
     // terminal is a fresh pseudo-terminal, in its default (cooked) mode, with
-    // `environment` (NAME=value each) as its whole environment.
-    Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment);
+    // `environment` (NAME=value each) as its whole environment. With
+    // `nonblocking`, the program's side is open non-blocking, as a parent
+    // may leave a terminal it shares.
+    Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+             bool nonblocking = false);
     ~Terminal();
 
     Terminal(const Terminal&) = delete;
@@ -28,6 +31,10 @@ public:
     // they read, and keys typed before then would be echoed by the terminal
     // itself.
     bool in_raw_mode() const;
+
+    // Turns the terminal's signal keys off (ISIG), so that Ctrl-C reaches
+    // the program as a key rather than as SIGINT; false if it cannot.
+    bool signal_keys_off() const;
 
     // False if the keys could not all be typed.
     bool type(std::string_view keys) const;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 
@@ -69,6 +70,25 @@ TEST_P(OnTerminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     // Only the terminal's own echo of the key may follow; nothing of the program's.
     EXPECT_TRUE(rest.empty() || rest == "^C") << rest;
+}
+
+// The first Ctrl-D hands over "60" without a line end, the second reads as
+// the end of the input. That end is the height's too: a program that read
+// again would wait for more.
+TEST_P(OnTerminal, EndOfInputAfterTheWeightIsTheHeightFailureWithoutWaiting)
+{
+    const bmi::Texts& texts = *GetParam().texts;
+    Terminal terminal = start(GetParam());
+    ASSERT_TRUE(terminal.started());
+    ASSERT_EQ(terminal.read_until(prompts_before_typing(texts)), prompts_before_typing(texts));
+
+    ASSERT_TRUE(terminal.type("60\x04\x04"));
+    const std::string rest = "60" + with_crlf(texts.height_prompt) + with_crlf(texts.height_not_a_number);
+    EXPECT_EQ(terminal.read_until(rest), rest);
+    const std::optional<int> status = terminal.wait_status_within(5'000);
+    ASSERT_TRUE(status.has_value()) << "still waiting for input";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, OnTerminal, ::testing::ValuesIn(bmi::testing::programs), bmi::testing::program_name);

@@ -87,4 +87,35 @@ TEST(Texts, EachVerdictHasItsSentence)
     }
 }
 
+// A console layer cuts a text into pieces at character boundaries; walked
+// character by character, each text must end on its last byte, never land
+// inside a UTF-8 character, and have as many characters in either encoding,
+// being the same words.
+TEST(Texts, AreWalkedCharacterByCharacterInTheirEncoding)
+{
+    for (std::string_view Texts::*text :
+         {&Texts::banner, &Texts::rule, &Texts::weight_prompt, &Texts::height_prompt, &Texts::thin, &Texts::normal,
+          &Texts::overweight, &Texts::obese, &Texts::weight_not_a_number, &Texts::height_not_a_number, &Texts::no_index,
+          &Texts::write_failed}) {
+        std::size_t characters[2] = {0, 0};
+        int which = 0;
+        for (const Texts* texts : {&shift_jis, &utf8}) {
+            const std::string_view bytes = texts->*text;
+            SCOPED_TRACE(std::string(bytes));
+            std::size_t at = 0;
+            while (at < bytes.size()) {
+                const auto lead = static_cast<unsigned char>(bytes[at]);
+                if (texts->encoding == bmi::TextEncoding::utf8) {
+                    EXPECT_NE(lead & 0xc0, 0x80) << "inside a character, at byte " << at;
+                }
+                at += bmi::character_size(texts->encoding, lead);
+                ++characters[which];
+            }
+            EXPECT_EQ(at, bytes.size());
+            ++which;
+        }
+        EXPECT_EQ(characters[0], characters[1]);
+    }
+}
+
 }  // namespace

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -66,6 +68,11 @@ public:
 
     bool started() const { return terminal_.started(); }
 
+    // Once wine has set the terminal's modes for its read: the signal keys
+    // off, so that Ctrl-C reaches the console as a key, as at a Windows
+    // console, rather than as SIGINT to wine.
+    bool signal_keys_off_when_read() { return wait_for_read() && terminal_.signal_keys_off(); }
+
     // Reads until the screen reads `expected`, or something else, or nothing
     // more comes; returns what it reads.
     std::string read_until(const std::string& expected)
@@ -80,16 +87,7 @@ public:
     // Waits until wine reads the console, then types: wine sets the terminal
     // to raw mode only once the program reads, and before then the terminal
     // itself would echo the keys.
-    bool type_when_read(std::string_view keys)
-    {
-        for (int waited_ms = 0; !terminal_.in_raw_mode(); waited_ms += 10) {
-            if (waited_ms > 10'000) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return terminal_.type(keys);
-    }
+    bool type_when_read(std::string_view keys) { return wait_for_read() && terminal_.type(keys); }
 
     // What the screen reads by the time the program's side is closed.
     std::string read_to_end()
@@ -110,6 +108,17 @@ public:
     }
 
 private:
+    bool wait_for_read()
+    {
+        for (int waited_ms = 0; !terminal_.in_raw_mode(); waited_ms += 10) {
+            if (waited_ms > 10'000) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
     Terminal terminal_;
     std::string screen_;
 };
@@ -172,7 +181,7 @@ TEST_P(WindowsConsoleCodePage, ShowsTheJapaneseTextsWhateverTheCodePage)
     // cmd.exe would need the path quoted, and wine would escape the quotes.
     ASSERT_EQ(program.find(' '), std::string::npos) << "a path with a space: " << program;
     Console console(
-        {BMI_CHECK_WINE, "cmd", "/c", "chcp " + std::to_string(GetParam()) + " >nul & " + windows_path(program)});
+        {bmi::testing::wine(), "cmd", "/c", "chcp " + std::to_string(GetParam()) + " >nul & " + windows_path(program)});
     ASSERT_TRUE(console.started());
     ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
 
@@ -188,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleCodePage, ::testing::Valu
 // Wine's own handling of Ctrl-C ends the program with status 0 where Windows
 // gives STATUS_CONTROL_C_EXIT, so only this is judged: that it ends at once,
 // with nothing more written. (Without it, the screen would stay open and
-// silent until read_to_end gives up.)
+// silent until read_to_end gives up.) SIGINT reaches wine's own processes
+// too, and now and then one of them says so ("wine client error:...") as it
+// goes: that line is wine's, not the program's.
 TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 {
     Console console;
@@ -196,8 +207,93 @@ TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
     ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
 
     ASSERT_TRUE(console.type_when_read("\x03"));
-    EXPECT_EQ(console.read_to_end(), prompts_before_typing);
+    std::string screen = console.read_to_end();
+    // One line of wine's at most, and nothing after it.
+    const std::string rest = screen.substr(std::min(screen.size(), prompts_before_typing.size()));
+    const std::size_t line_end = rest.find('\n');
+    if (rest.rfind("wine client error:", 0) == 0 && (line_end == std::string::npos || line_end + 1 == rest.size())) {
+        screen.resize(prompts_before_typing.size());
+    }
+    EXPECT_EQ(screen, prompts_before_typing);
     EXPECT_TRUE(console.exit_status().has_value()) << "still running";
 }
+
+// Ctrl-C as a key: the console read returns nothing, which is Ctrl-C and
+// not the end of the input. The program ends at once and writes nothing
+// more, neither the failure line nor anything else; its status is
+// STATUS_CONTROL_C_EXIT, of which a Unix parent sees the low byte.
+class WindowsConsoleCtrlCKey : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WindowsConsoleCtrlCKey, EndsTheProgramAtOnceWithNothingMoreWritten)
+{
+    const bool at_height = GetParam();
+    Console console;
+    ASSERT_TRUE(console.started());
+    ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
+    std::string screen = prompts_before_typing;
+    if (at_height) {
+        ASSERT_TRUE(console.type_when_read("60\r"));
+        screen += "60\n" + std::string(shown.height_prompt);
+        ASSERT_EQ(console.read_until(screen), screen);
+        // The prompt is written just before the read, and wine's console
+        // drops a Ctrl-C that comes while no read is waiting; the terminal's
+        // modes, set at the first read, show nothing of the second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_TRUE(console.signal_keys_off_when_read());
+    ASSERT_TRUE(console.type_when_read("\x03"));
+    EXPECT_EQ(console.read_to_end(), screen);
+    const std::optional<int> status = console.exit_status();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    // STATUS_CONTROL_C_EXIT is 0xC000013A; wine's exit status is its low byte.
+    EXPECT_EQ(*status, 0x3a);
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(*status, 1) << "ended as if the input had ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleCtrlCKey, ::testing::Values(false, true),
+                         [](const auto& test) { return std::string(test.param ? "AtHeight" : "AtWeight"); });
+
+// What was typed reaches the reader as typed, whatever the console's input
+// code page (wine's first, 437, here) would make of it: full-width digits
+// and a full-width space are no number, where a conversion to code page 437
+// would give "60 170". A tab between the answers is white space.
+struct TypedLine {
+    const char* name;
+    std::string keys;  // UTF-8, as this terminal sends them
+    std::string rest;  // what follows the echoed line
+    int exit_status;
+};
+
+void PrintTo(const TypedLine& line, std::ostream* os)
+{
+    *os << line.name;
+}
+
+class WindowsConsoleTyped : public ::testing::TestWithParam<TypedLine> {};
+
+TEST_P(WindowsConsoleTyped, IsReadAsTyped)
+{
+    Console console;
+    ASSERT_TRUE(console.started());
+    ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
+    ASSERT_TRUE(console.type_when_read(GetParam().keys + "\r"));
+    const std::string screen = console.read_to_end();
+    ASSERT_EQ(screen.substr(0, prompts_before_typing.size()), prompts_before_typing);
+    // The echo of the line is wine's concern; the program's answer follows it.
+    const std::string rest = screen.substr(prompts_before_typing.size());
+    ASSERT_GE(rest.size(), GetParam().rest.size()) << rest;
+    EXPECT_EQ(rest.substr(rest.size() - GetParam().rest.size()), GetParam().rest) << rest;
+    EXPECT_EQ(console.exit_status(), std::optional<int>(GetParam().exit_status));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleTyped, ::testing::Values(
+    TypedLine{"FullWidthDigitsAndSpace", "\xef\xbc\x96\xef\xbc\x90\xe3\x80\x80\xef\xbc\x91\xef\xbc\x97\xef\xbc\x90",
+              std::string(shown.weight_not_a_number), 1},
+    TypedLine{"FullWidthSpaceBeforeTheAnswers", "\xe3\x80\x80" "60 170", std::string(shown.weight_not_a_number), 1},
+    TypedLine{"TabBetweenTheAnswers", "60\t170", std::string(shown.height_prompt) + std::string(shown.normal), 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 // The Windows build under test, run under wine from these native tests:
 // BMI_CHECK_WINDOWS_PROGRAM, in the environment, names the .exe, and the
-// build names wine (BMI_CHECK_WINE). Wine takes its prefix and settings from
-// this process's environment, which the program ignores.
+// build names wine's loaders (BMI_CHECK_WINE, BMI_CHECK_WINE64). Wine takes
+// its prefix and settings from this process's environment, which the program
+// ignores.
 
 #include "crlf.hpp"
 #include "run_program.hpp"
+#include "texts_shift_jis.hpp"
+#include "texts_utf8.hpp"
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +28,46 @@ inline std::string windows_program()
     return path != nullptr ? path : "";
 }
 
+// The texts the program writes: bmi-check-utf8.exe's are UTF-8.
+inline const Texts& windows_texts()
+{
+    const std::string program = windows_program();
+    const std::string utf8_name = "-utf8.exe";
+    const bool utf8 = program.size() >= utf8_name.size() &&
+                      program.compare(program.size() - utf8_name.size(), utf8_name.size(), utf8_name) == 0;
+    return utf8 ? texts::utf8 : texts::shift_jis;
+}
+
+// Whether the .exe is for 64-bit x86, by the machine field of its PE header
+// (at the offset the MS-DOS header gives at 0x3c, after the "PE\0\0" mark).
+inline bool is_64_bit(const std::string& program)
+{
+    std::ifstream file(program, std::ios::binary);
+    auto read_le = [&](std::streamoff at, int bytes) {
+        file.seekg(at);
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(file.get())) << (8 * i);
+        }
+        return value;
+    };
+    const std::uint32_t header = read_le(0x3c, 4);
+    return file && read_le(static_cast<std::streamoff>(header) + 4, 2) == 0x8664;
+}
+
+// Wine's loader for the program. A 64-bit program is started by wine64
+// itself: Debian's wine script would start it through start.exe, which
+// reports status 0 for a program a signal killed, and now and then fails to
+// start it at all.
+inline std::string wine()
+{
+    return is_64_bit(windows_program()) ? BMI_CHECK_WINE64 : BMI_CHECK_WINE;
+}
+
 // Wine, then the program.
 inline std::vector<std::string> windows_program_command()
 {
-    return {BMI_CHECK_WINE, windows_program()};
+    return {wine(), windows_program()};
 }
 
 inline std::vector<std::string> this_environment()
@@ -44,7 +85,7 @@ inline ProgramResult run_windows_program(ProgramRun run)
     if (run.environment.empty()) {
         run.environment = this_environment();
     }
-    return run_program(BMI_CHECK_WINE, run);
+    return run_program(wine(), run);
 }
 
 }  // namespace bmi::testing

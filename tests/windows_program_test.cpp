@@ -6,7 +6,6 @@
 
 #include "dialogue_cases.hpp"
 #include "run_program.hpp"
-#include "texts_shift_jis.hpp"
 #include "windows_program.hpp"
 
 #include <gtest/gtest.h>
@@ -25,8 +24,8 @@ using bmi::testing::Transcript;
 using bmi::testing::verdict_cases;
 using bmi::testing::with_crlf;
 
-// The Windows program writes the Shift_JIS texts.
-const bmi::Texts& texts = bmi::texts::shift_jis;
+// Each program writes its own texts' bytes.
+const bmi::Texts& texts = bmi::testing::windows_texts();
 const std::string write_failed = with_crlf(texts.write_failed);
 
 class WindowsDialogue : public ::testing::TestWithParam<DialogueCase> {};
@@ -49,6 +48,34 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, WindowsDialogue, ::testing::ValuesIn(verdict_
 
 INSTANTIATE_TEST_SUITE_P(Failures, WindowsDialogue, ::testing::ValuesIn(failure_cases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Standard input a pipe, whose end comes when its writer has gone: that end
+// ends the input (wine reads it as nothing, successfully, as a writer's
+// empty write would read), and the answers are read as they come.
+class WindowsPipedInput : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(WindowsPipedInput, EndsWhenTheWriterHasGone)
+{
+    const DialogueCase& c = GetParam();
+    ProgramRun run;
+    run.streamed_input = {{c.input}};
+    run.time_limit_seconds = 20;
+    const ProgramResult result = run_windows_program(run);
+    const Transcript expected = bmi::testing::expected_transcript(texts, c.ending);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.output, with_crlf(expected.output));
+    EXPECT_EQ(result.errors, with_crlf(expected.errors));
+    EXPECT_EQ(result.exit_status, expected.exit_status);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Pipe, WindowsPipedInput, ::testing::Values(
+    DialogueCase{"LineByLine", "60\n170\n", bmi::testing::Ending::normal},
+    DialogueCase{"NoFinalLineEnd", "66.56\n160", bmi::testing::Ending::obese},
+    DialogueCase{"EndAfterWeight", "60\n", bmi::testing::Ending::height_not_a_number},
+    DialogueCase{"Empty", " ", bmi::testing::Ending::weight_not_a_number}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
 
 struct LostOutputCase {
     const char* name;

@@ -124,6 +124,8 @@ inline const std::vector<DialogueCase> failure_cases{
     // What a Windows console's Ctrl-Z Enter reads as: no number, as at the end of the input.
     DialogueCase{"ControlZ", "\x1a\r\n", Ending::weight_not_a_number},
     DialogueCase{"EndAfterWeight", "60\n", Ending::height_not_a_number},
+    // The end that ends the weight is remembered for the height.
+    DialogueCase{"EndRightAfterWeightDigits", "60", Ending::height_not_a_number},
     DialogueCase{"TextForHeight", "60\ntall\n", Ending::height_not_a_number},
     DialogueCase{"CommaDecimalLeavesCommaForHeight", "60,5\n170\n", Ending::height_not_a_number},
     DialogueCase{"HexadecimalStopsAtX", "0x3C 170\n", Ending::height_not_a_number},
