@@ -41,10 +41,10 @@ constexpr std::uint32_t power(std::uint32_t base, int exponent)
     return result;
 }
 
-BigInteger kept_digits_as_integer(const DecimalNumber& number)
+// n = n * 10^digit_count + the kept digits, nine digits at a time, each
+// chunk below 10^9 < 2^32.
+void append_kept_digits(BigInteger& n, const DecimalNumber& number)
 {
-    // Nine digits at a time, each chunk below 10^9 < 2^32.
-    BigInteger n;
     std::uint32_t chunk = 0;
     int chunk_length = 0;
     for (int i = 0; i < number.digit_count; ++i) {
@@ -58,7 +58,6 @@ BigInteger kept_digits_as_integer(const DecimalNumber& number)
     if (chunk_length > 0) {
         big_integer::multiply_add_in_place(n, power(10, chunk_length), chunk);
     }
-    return n;
 }
 
 void multiply_by_power_of_ten(BigInteger& n, int exponent)
@@ -100,7 +99,8 @@ double decimal_to_double(const DecimalNumber& number)
     }
 
     // The value is n * 10^scale * 2^binary_scale, give or take the dropped digits.
-    BigInteger n = kept_digits_as_integer(number);
+    BigInteger n;  // zero, with its words uninitialised (big_integer.hpp)
+    append_kept_digits(n, number);
     const auto scale = static_cast<int>(number.exponent - number.digit_count);
     int binary_scale = 0;
     bool inexact = number.digits_dropped;
