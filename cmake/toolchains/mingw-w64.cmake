@@ -17,9 +17,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The tests run under wine (Debian: wine), which only they need. The prefix
-# (WINEPREFIX) is the caller's: CI makes a fresh one per run.
-find_program(BMI_CHECK_WINE wine)
+# The tests run under wine, which only they need. The prefix (WINEPREFIX) is
+# the caller's: CI makes a fresh one per run. A 64-bit program is started by
+# wine's own loader (Debian: wine64), where Debian keeps it: Debian's wine
+# script would start it through start.exe, which reports success for a
+# program that a signal killed. A 32-bit program goes through the script
+# (Debian: wine, wine32).
+if(BMI_CHECK_MINGW_TRIPLET MATCHES "^x86_64-")
+    find_program(BMI_CHECK_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+else()
+    find_program(BMI_CHECK_WINE wine)
+endif()
 if(BMI_CHECK_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_WINE})
 endif()
