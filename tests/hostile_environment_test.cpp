@@ -3,11 +3,9 @@
 // number is made of. Nothing may crash or hang, memory stays bounded, and no
 // failure ends with status 0.
 
-#include "crlf.hpp"
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
 #include "run_program.hpp"
-#include "terminal.hpp"
 #include "test_scale.hpp"
 #include "texts_shift_jis.hpp"
 
@@ -21,7 +19,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -39,7 +36,6 @@ using bmi::testing::run_program;
 using bmi::testing::Transcript;
 using bmi::testing::up_to_height;
 using bmi::testing::up_to_weight;
-using bmi::testing::with_crlf;
 
 // The streams around the program and what it writes there are tested on
 // each program. Long and foreign input only on bmi-check: the reader is the
@@ -184,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_progra
 
 // Streams that a parent left non-blocking (shells, terminal multiplexers and
 // language runtimes do, on a pipe or a terminal they share): a stream that is
-// not ready yet is waited for, not taken as ended or failed.
+// not ready yet is waited for, not taken as ended or failed. A non-blocking
+// terminal is tested with the other terminal tests.
 
 class NonBlockingStreams : public ::testing::TestWithParam<HostileCase> {};
 
@@ -208,33 +205,6 @@ std::vector<HostileCase> non_blocking_cases(const Texts& t)
 
 INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingStreams, ::testing::ValuesIn(on_each_program(non_blocking_cases)),
                          case_name);
-
-// A terminal whose program side is non-blocking: each answer is typed only
-// once its prompt is on screen, so every read finds nothing there first.
-class NonBlockingTerminal : public ::testing::TestWithParam<Program> {};
-
-TEST_P(NonBlockingTerminal, IsWaitedForAtEachPrompt)
-{
-    const Texts& t = *GetParam().texts;
-    bmi::testing::Terminal terminal(bmi::testing::program_command(GetParam().path), {}, true);
-    ASSERT_TRUE(terminal.started());
-    const std::string prompts = with_crlf(t.banner) + with_crlf(t.rule) + with_crlf(t.weight_prompt);
-    ASSERT_EQ(terminal.read_until(prompts), prompts);
-    ASSERT_TRUE(terminal.type("60\r"));
-    const std::string after_weight = "60\r\n" + with_crlf(t.height_prompt);
-    ASSERT_EQ(terminal.read_until(after_weight), after_weight);
-    ASSERT_TRUE(terminal.type("170\r"));
-    // Standard error is the terminal too: nothing but the verdict may follow.
-    const std::string after_height = "170\r\n" + with_crlf(t.normal);
-    EXPECT_EQ(terminal.read_until(after_height), after_height);
-    EXPECT_EQ(terminal.read_to_end(), "");
-    const int status = terminal.wait_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingTerminal, ::testing::ValuesIn(bmi::testing::programs),
-                         bmi::testing::program_name);
 
 // Inputs of up to a gigabyte, generated while the program reads them. The
 // reader keeps a bounded number of digits and counts the rest, so memory must
