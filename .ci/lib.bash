@@ -6,7 +6,8 @@
 # scripts their common steps: Debian packages installed where missing, a
 # step run with its log (the log's tail shown when it fails), CTest's
 # summary read from a log, a configure-build-test of a preset, and a summary
-# of every step at the end.
+# of every step at the end; and the facts they share: the project's version,
+# and the bytes a program writes in a dialogue.
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit
 mkdir -p build
@@ -57,6 +58,32 @@ configure_build_test() {
         cmake --build "$build_dir" --parallel "$(nproc)" &&
         ctest --test-dir "$build_dir" --parallel "$(nproc)" --output-on-failure --no-tests=error --timeout 900 \
             "${ctest_arguments[@]}"
+}
+
+# project_version: the version project() gives in CMakeLists.txt.
+project_version() {
+    sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1
+}
+
+# expected_output SOURCE_DIR ENCODING ENDING [crlf]: what a program writes to
+# standard output in a dialogue that ends in ENDING (normal, thin, ...), its
+# texts in ENCODING (shift_jis or utf8), with CR LF line ends if asked: from
+# SOURCE_DIR's own texts, by its tools/expected_output, which is built in
+# SOURCE_DIR/build/tools first (its log shown if that fails).
+expected_output() {
+    local source=$1 log
+    shift
+    log=$source/build/tools.log
+    mkdir -p "$source/build"
+    if ! (
+        cd "$source" &&
+            { [ -f build/tools/CMakeCache.txt ] || cmake --preset release -B build/tools -D BMI_CHECK_BUILD_TOOLS=ON; } &&
+            cmake --build build/tools --target expected_output
+    ) > "$log" 2>&1; then
+        cat "$log" >&2
+        return 1
+    fi
+    "$source/build/tools/tools/expected_output" "$@"
 }
 
 # The steps run so far, for steps_summary.

@@ -3,11 +3,9 @@
 // number is made of. Nothing may crash or hang, memory stays bounded, and no
 // failure ends with status 0.
 
-#include "crlf.hpp"
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
 #include "run_program.hpp"
-#include "terminal.hpp"
 #include "test_scale.hpp"
 #include "texts_shift_jis.hpp"
 
@@ -21,7 +19,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -29,38 +26,27 @@ namespace {
 
 using bmi::Texts;
 using bmi::testing::Ending;
+using bmi::testing::expected_transcript;
 using bmi::testing::Program;
 using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
+using bmi::testing::reader_leaves;
 using bmi::testing::Repeated;
 using bmi::testing::run_program;
+using bmi::testing::Transcript;
 using bmi::testing::up_to_height;
 using bmi::testing::up_to_weight;
-using bmi::testing::with_crlf;
 
 // The streams around the program and what it writes there are tested on
 // each program. Long and foreign input only on bmi-check: the reader is the
 // same code in every program, and the texts are all that differ.
-const std::string program = BMI_CHECK_PROGRAM;
+const std::string& program = bmi::testing::shift_jis_program.path;
 const Texts& shift_jis = bmi::texts::shift_jis;
-
-struct Expected {
-    std::string output;
-    std::string errors;
-    int exit_status;  // -1: ended by `signal`
-    int signal = 0;
-};
-
-Expected ends_with(const Texts& texts, Ending ending)
-{
-    const bmi::testing::Transcript transcript = bmi::testing::expected_transcript(texts, ending);
-    return {transcript.output, transcript.errors, transcript.exit_status};
-}
 
 struct HostileCase {
     std::string name;
     ProgramRun run;
-    Expected expected;
+    Transcript expected;
     std::string program_path = program;
 };
 
@@ -69,7 +55,7 @@ void PrintTo(const HostileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-void expect_result(const ProgramResult& result, const Expected& expected)
+void expect_result(const ProgramResult& result, const Transcript& expected)
 {
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.output, expected.output);
@@ -121,9 +107,9 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
     const std::string write_failed{t.write_failed};
     // clang-format off
     return {
-        HostileCase{"InputClosed", {.input_closed = true}, ends_with(t, Ending::weight_not_a_number)},
+        HostileCase{"InputClosed", {.input_closed = true}, expected_transcript(t, Ending::weight_not_a_number)},
         // Reading a directory fails at once, as any read error would.
-        HostileCase{"InputUnreadable", {.input_path = "."}, ends_with(t, Ending::weight_not_a_number)},
+        HostileCase{"InputUnreadable", {.input_path = "."}, expected_transcript(t, Ending::weight_not_a_number)},
         HostileCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, {"", write_failed, 1}},
         // With nowhere to say why, the status still tells.
         HostileCase{"InputAndErrorsClosed", {.input_closed = true, .errors_closed = true}, {up_to_weight(t), "", 1}},
@@ -159,13 +145,9 @@ TEST_P(BrokenPipe, NeverEndsWithSuccess)
     expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
-ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest, bool sigpipe_ignored)
+ProgramRun sigpipe_ignored(ProgramRun run)
 {
-    ProgramRun run;
-    run.input = std::move(input);
-    run.streamed_input = {{std::move(rest)}};
-    run.output_reader_leaves_after = after;
-    run.sigpipe_ignored = sigpipe_ignored;
+    run.sigpipe_ignored = true;
     return run;
 }
 
@@ -176,19 +158,20 @@ std::vector<HostileCase> broken_pipe_cases(const Texts& t)
     const std::string height = up_to_height(t);
     // clang-format off
     return {
-        HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n", false), {"", "", -1, SIGPIPE}},
-        HostileCase{"ReaderGoneAtStartSigpipeIgnored", reader_leaves(0, "", "60\n170\n", true), {"", write_failed, 1}},
-        HostileCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight.size(), "", "60\n170\n", false),
+        HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n"), {"", "", -1, SIGPIPE}},
+        HostileCase{"ReaderGoneAtStartSigpipeIgnored", sigpipe_ignored(reader_leaves(0, "", "60\n170\n")),
+                    {"", write_failed, 1}},
+        HostileCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight.size(), "", "60\n170\n"),
                     {weight, "", -1, SIGPIPE}},
-        HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored", reader_leaves(weight.size(), "", "60\n170\n", true),
-                    {weight, write_failed, 1}},
+        HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored",
+                    sigpipe_ignored(reader_leaves(weight.size(), "", "60\n170\n")), {weight, write_failed, 1}},
         // With no height to follow, only the failed prompt can tell.
         HostileCase{"ReaderGoneAfterWeightPromptNoHeightSigpipeIgnored",
-                    reader_leaves(weight.size(), "", "60\n", true), {weight, write_failed, 1}},
-        HostileCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height.size(), "60\n", "170\n", false),
+                    sigpipe_ignored(reader_leaves(weight.size(), "", "60\n")), {weight, write_failed, 1}},
+        HostileCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height.size(), "60\n", "170\n"),
                     {height, "", -1, SIGPIPE}},
-        HostileCase{"ReaderGoneAfterHeightPromptSigpipeIgnored", reader_leaves(height.size(), "60\n", "170\n", true),
-                    {height, write_failed, 1}},
+        HostileCase{"ReaderGoneAfterHeightPromptSigpipeIgnored",
+                    sigpipe_ignored(reader_leaves(height.size(), "60\n", "170\n")), {height, write_failed, 1}},
     };
     // clang-format on
 }
@@ -197,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_progra
 
 // Streams that a parent left non-blocking (shells, terminal multiplexers and
 // language runtimes do, on a pipe or a terminal they share): a stream that is
-// not ready yet is waited for, not taken as ended or failed.
+// not ready yet is waited for, not taken as ended or failed. A non-blocking
+// terminal is tested with the other terminal tests.
 
 class NonBlockingStreams : public ::testing::TestWithParam<HostileCase> {};
 
@@ -212,42 +196,15 @@ std::vector<HostileCase> non_blocking_cases(const Texts& t)
     return {
         HostileCase{"InputPipeAnswersLate",
                     {.streamed_input = {{"60\n170\n"}}, .input_nonblocking = true, .input_late_ms = 300},
-                    ends_with(t, Ending::normal)},
+                    expected_transcript(t, Ending::normal)},
         HostileCase{"OutputPipeFullUntilDrained", {.input = "60\n170\n", .output_full_drained_after_ms = 300},
-                    ends_with(t, Ending::normal)},
+                    expected_transcript(t, Ending::normal)},
     };
     // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingStreams, ::testing::ValuesIn(on_each_program(non_blocking_cases)),
                          case_name);
-
-// A terminal whose program side is non-blocking: each answer is typed only
-// once its prompt is on screen, so every read finds nothing there first.
-class NonBlockingTerminal : public ::testing::TestWithParam<Program> {};
-
-TEST_P(NonBlockingTerminal, IsWaitedForAtEachPrompt)
-{
-    const Texts& t = *GetParam().texts;
-    bmi::testing::Terminal terminal(bmi::testing::program_command(GetParam().path), {}, true);
-    ASSERT_TRUE(terminal.started());
-    const std::string prompts = with_crlf(t.banner) + with_crlf(t.rule) + with_crlf(t.weight_prompt);
-    ASSERT_EQ(terminal.read_until(prompts), prompts);
-    ASSERT_TRUE(terminal.type("60\r"));
-    const std::string after_weight = "60\r\n" + with_crlf(t.height_prompt);
-    ASSERT_EQ(terminal.read_until(after_weight), after_weight);
-    ASSERT_TRUE(terminal.type("170\r"));
-    // Standard error is the terminal too: nothing but the verdict may follow.
-    const std::string after_height = "170\r\n" + with_crlf(t.normal);
-    EXPECT_EQ(terminal.read_until(after_height), after_height);
-    EXPECT_EQ(terminal.read_to_end(), "");
-    const int status = terminal.wait_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingTerminal, ::testing::ValuesIn(bmi::testing::programs),
-                         bmi::testing::program_name);
 
 // Inputs of up to a gigabyte, generated while the program reads them. The
 // reader keeps a bounded number of digits and counts the rest, so memory must
@@ -273,8 +230,10 @@ std::uint64_t scaled_times(std::uint64_t times, std::uint64_t text_size = 1)
 // The gibibyte takes about a minute through the sanitizers, which find
 // nothing on it that the hundred-million-byte inputs would not show them, so
 // it is read by an optimised build of the same sources (the program itself
-// where the build is not instrumented).
-const std::string large_input_program = BMI_CHECK_LARGE_INPUT_PROGRAM;
+// where the build is not instrumented, and the one the environment names if
+// it names one).
+const std::string large_input_program =
+    bmi::testing::path_from_environment("BMI_CHECK_PROGRAM", BMI_CHECK_BUILT_LARGE_INPUT_PROGRAM);
 
 long small_input_peak_kib(const std::string& program_path)
 {
@@ -324,31 +283,31 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
     // A few seconds optimised; the limit only turns a hang into a failure.
     HostileCase{"GibibyteOfWhiteSpaceBeforeTheAnswers",
                 streamed({{"\n \t\r\v\f  ", scaled_times(gibibyte / 8, 8)}, {"60\n170\n"}}, 300),
-                ends_with(shift_jis, Ending::normal), large_input_program},
+                expected_transcript(shift_jis, Ending::normal), large_input_program},
     // 6e99999999 is an infinity, over any finite height.
     HostileCase{"WeightOfAHundredMillionDigits",
                 streamed({{"6"}, {"0", scaled_times(hundred_million - 1)}, {"\n170\n"}}),
-                ends_with(shift_jis, Ending::obese)},
+                expected_transcript(shift_jis, Ending::obese)},
     // 51.1999...9 is 51.2 to the nearest double: exactly 20 at 160 cm, not
     // the 19.96 of 51.1.
     HostileCase{"WeightOfAHundredMillionDigitsAfterTheFullStop",
                 streamed({{"51.1"}, {"9", scaled_times(hundred_million - 3)}, {"\n160\n"}}),
-                ends_with(shift_jis, Ending::normal)},
+                expected_transcript(shift_jis, Ending::normal)},
     HostileCase{"WeightAfterAHundredMillionLeadingZeros",
                 streamed({{"0", scaled_times(hundred_million - 2)}, {"60\n170\n"}}),
-                ends_with(shift_jis, Ending::normal)},
+                expected_transcript(shift_jis, Ending::normal)},
     // 6e-100000000 is a zero.
     HostileCase{"WeightOfAHundredMillionDigitsUnderflowing",
                 streamed({{"0."}, {"0", scaled_times(hundred_million - 2)}, {"6\n170\n"}}),
-                ends_with(shift_jis, Ending::thin)},
+                expected_transcript(shift_jis, Ending::thin)},
     HostileCase{"ExponentOfTenMillionZeros", streamed({{"60e"}, {"0", ten_million}, {"\n170\n"}}),
-                ends_with(shift_jis, Ending::normal)},
+                expected_transcript(shift_jis, Ending::normal)},
     HostileCase{"ExponentOfTenMillionNines", streamed({{"1e"}, {"9", ten_million}, {"\n170\n"}}),
-                ends_with(shift_jis, Ending::obese)},
+                expected_transcript(shift_jis, Ending::obese)},
     HostileCase{"NegativeExponentOfTenMillionNines", streamed({{"1e-"}, {"9", ten_million}, {"\n170\n"}}),
-                ends_with(shift_jis, Ending::thin)},
+                expected_transcript(shift_jis, Ending::thin)},
     HostileCase{"HeightWithAnExponentOfTenMillionNines", streamed({{"60\n1e"}, {"9", ten_million}, {"\n"}}),
-                ends_with(shift_jis, Ending::thin)}),
+                expected_transcript(shift_jis, Ending::thin)}),
     case_name);
 // clang-format on
 
@@ -363,10 +322,10 @@ void expect_no_number_either_way(const std::string& bytes)
 {
     ProgramRun weight_run;
     weight_run.input = bytes + "60\n170\n";
-    expect_result(run_program(program, weight_run), ends_with(shift_jis, Ending::weight_not_a_number));
+    expect_result(run_program(program, weight_run), expected_transcript(shift_jis, Ending::weight_not_a_number));
     ProgramRun height_run;
     height_run.input = "60\n" + bytes + "170\n";
-    expect_result(run_program(program, height_run), ends_with(shift_jis, Ending::height_not_a_number));
+    expect_result(run_program(program, height_run), expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
@@ -405,7 +364,7 @@ TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
 {
     ProgramRun run;
     run.input = std::string{'6', '\0'} + "0\n170\n";
-    expect_result(run_program(program, run), ends_with(shift_jis, Ending::height_not_a_number));
+    expect_result(run_program(program, run), expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 }  // namespace

@@ -10,10 +10,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
+
+// POSIX leaves declaring it to the program.
+extern "C" char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace bmi::testing {
 
@@ -353,7 +358,48 @@ int wait_sampling(pid_t child, Clock::time_point deadline, ProgramResult& result
     }
 }
 
+// The variable's name, up to its '='.
+std::string_view variable_name(std::string_view variable)
+{
+    return variable.substr(0, variable.find('='));
+}
+
+// The run's own variables, then those of the base that they do not name.
+std::vector<std::string> program_environment(const ProgramRun& run)
+{
+    std::vector<std::string> variables = run.environment;
+    if (run.base_environment == BaseEnvironment::this_process) {
+        for (const std::string& variable : this_environment()) {
+            const bool replaced =
+                std::any_of(run.environment.begin(), run.environment.end(),
+                            [&](const std::string& own) { return variable_name(own) == variable_name(variable); });
+            if (!replaced) {
+                variables.push_back(variable);
+            }
+        }
+    }
+    return variables;
+}
+
 }  // namespace
+
+ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest)
+{
+    ProgramRun run;
+    run.input = std::move(input);
+    run.streamed_input = {{std::move(rest)}};
+    run.output_reader_leaves_after = after;
+    return run;
+}
+
+std::vector<std::string> this_environment()
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        variables.emplace_back(*variable);
+    }
+    return variables;
+}
 
 std::vector<std::string> program_command(const std::string& program)
 {
@@ -398,7 +444,8 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
     std::vector<std::string> command = program_command(program);
     command.insert(command.end(), run.arguments.begin(), run.arguments.end());
     std::vector<char*> argv = exec_words(command);
-    std::vector<char*> envp = exec_words(run.environment);
+    const std::vector<std::string> environment = program_environment(run);
+    std::vector<char*> envp = exec_words(environment);
 
     Pipe exec_report = make_pipe();
     const pid_t child = fork();

@@ -19,13 +19,21 @@ struct Repeated {
     std::uint64_t times = 1;
 };
 
+// What the program's environment holds besides the run's own variables.
+enum class BaseEnvironment {
+    empty,         // nothing else
+    this_process,  // this process's variables
+};
+
 // Every member has an initialiser, so that a run can be written with
 // designated initialisers naming only what differs.
 struct ProgramRun {
-    std::string input{};                     // standard input, from a file
-    std::vector<std::string> arguments{};    // after the program name
-    std::vector<std::string> environment{};  // NAME=value; empty means none at all
-    std::string output_path{};               // standard output to this file instead of a capture
+    std::string input{};                   // standard input, from a file
+    std::vector<std::string> arguments{};  // after the program name
+    BaseEnvironment base_environment = BaseEnvironment::empty;
+    // NAME=value each, added to the base; a name here replaces the base's.
+    std::vector<std::string> environment{};
+    std::string output_path{};  // standard output to this file instead of a capture
     // No file the program writes may grow past this many bytes, and SIGXFSZ
     // is ignored, so that a write past it is cut short or fails.
     std::optional<std::uint64_t> output_file_size_limit{};
@@ -74,6 +82,14 @@ std::vector<std::string> program_command(const std::string& program);
 // Words as execve takes them: pointers into `words`, which must outlive
 // them, then a null pointer.
 std::vector<char*> exec_words(const std::vector<std::string>& words);
+
+// A run whose standard output is a pipe whose reader takes `after` bytes,
+// then leaves: `input` is there from the start, `rest` comes only once the
+// reader has gone.
+ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest);
+
+// This process's environment, NAME=value each.
+std::vector<std::string> this_environment();
 
 // Runs `program` and waits for it.
 ProgramResult run_program(const std::string& program, const ProgramRun& run);

@@ -33,12 +33,11 @@ std::string prompts_before_typing(const bmi::Texts& texts)
 
 class OnTerminal : public ::testing::TestWithParam<Program> {};
 
-TEST_P(OnTerminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
+// Types 60 and 170, each once its prompt is on screen, and expects the
+// verdict, nothing after it, and status 0.
+void expect_typed_dialogue(Terminal& terminal, const bmi::Texts& texts)
 {
-    const bmi::Texts& texts = *GetParam().texts;
     const std::string prompts = prompts_before_typing(texts);
-    Terminal terminal = start(GetParam());
-    ASSERT_TRUE(terminal.started());
     EXPECT_EQ(terminal.read_until(prompts), prompts);
 
     // Enter sends a carriage return; the terminal echoes the line.
@@ -47,6 +46,7 @@ TEST_P(OnTerminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
     EXPECT_EQ(terminal.read_until(after_weight), after_weight);
 
     ASSERT_TRUE(terminal.type("170\r"));
+    // Standard error is the terminal too: nothing but the verdict may follow.
     const std::string after_height = "170\r\n" + with_crlf(texts.normal);
     EXPECT_EQ(terminal.read_until(after_height), after_height);
 
@@ -54,6 +54,23 @@ TEST_P(OnTerminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
     const int status = terminal.wait_status();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_P(OnTerminal, PromptsAppearBeforeTypingAndAnswersAreTakenAtEnter)
+{
+    Terminal terminal = start(GetParam());
+    ASSERT_TRUE(terminal.started());
+    expect_typed_dialogue(terminal, *GetParam().texts);
+}
+
+// The program's side non-blocking, as a parent may leave a terminal it
+// shares: each answer is typed only once its prompt is on screen, so every
+// read finds nothing there first, and must wait rather than take it as the end.
+TEST_P(OnTerminal, NonBlockingSideIsWaitedForAtEachPrompt)
+{
+    Terminal terminal(bmi::testing::program_command(GetParam().path), {}, true);
+    ASSERT_TRUE(terminal.started());
+    expect_typed_dialogue(terminal, *GetParam().texts);
 }
 
 TEST_P(OnTerminal, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)

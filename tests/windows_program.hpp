@@ -17,9 +17,6 @@
 #include <string>
 #include <vector>
 
-// POSIX leaves declaring it to the program.
-extern "C" char** environ;  // NOLINT(readability-redundant-declaration)
-
 namespace bmi::testing {
 
 inline std::string windows_program()
@@ -70,21 +67,12 @@ inline std::vector<std::string> windows_program_command()
     return {wine(), windows_program()};
 }
 
-inline std::vector<std::string> this_environment()
-{
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        variables.emplace_back(*variable);
-    }
-    return variables;
-}
-
+// The program under wine, whose prefix and settings come from this
+// process's environment: the run's own variables are added to it.
 inline ProgramResult run_windows_program(ProgramRun run)
 {
     run.arguments.insert(run.arguments.begin(), windows_program());
-    if (run.environment.empty()) {
-        run.environment = this_environment();
-    }
+    run.base_environment = BaseEnvironment::this_process;
     return run_program(wine(), run);
 }
 

@@ -19,6 +19,7 @@ using bmi::testing::DialogueCase;
 using bmi::testing::failure_cases;
 using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
+using bmi::testing::reader_leaves;
 using bmi::testing::run_windows_program;
 using bmi::testing::Transcript;
 using bmi::testing::verdict_cases;
@@ -86,15 +87,6 @@ struct LostOutputCase {
 void PrintTo(const LostOutputCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest)
-{
-    ProgramRun run;
-    run.input = std::move(input);
-    run.streamed_input = {{std::move(rest)}};
-    run.output_reader_leaves_after = after;
-    return run;
 }
 
 class WindowsLostOutput : public ::testing::TestWithParam<LostOutputCase> {};

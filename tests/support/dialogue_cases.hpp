@@ -43,10 +43,12 @@ inline std::string up_to_height(const Texts& texts)
     return up_to_weight(texts) + std::string(texts.height_prompt);
 }
 
+// How a run ends: what it wrote, and its status or the signal that ended it.
 struct Transcript {
     std::string output;
     std::string errors;
-    int exit_status;
+    int exit_status;  // -1: ended by `signal`
+    int signal = 0;
 };
 
 // A failure to read the weight comes before the height prompt; every other
