@@ -18,8 +18,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The tests run under wine (Debian: wine), which only they need. The prefix
-# (WINEPREFIX) is the caller's: CI makes a fresh one per run.
+# (WINEPREFIX) is the caller's: CI makes a fresh one per run. Wine is started
+# by setarch -R, with its address space unrandomised: a randomised heap now
+# and then lies where wine must map its shared user data, and wine then fails
+# to start (see wine_command in tests/windows_program.hpp).
 find_program(BMI_CHECK_WINE wine)
+find_program(BMI_CHECK_SETARCH setarch)
 if(BMI_CHECK_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_SETARCH} -R ${BMI_CHECK_WINE})
 endif()
