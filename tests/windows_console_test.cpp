@@ -68,6 +68,11 @@ public:
 
     bool started() const { return terminal_.started(); }
 
+    // Once wine has set the terminal's modes for its read: the signal keys
+    // off, so that Ctrl-C reaches the console as a key, as at a Windows
+    // console, rather than as SIGINT to wine.
+    bool signal_keys_off_when_read() { return wait_for_read() && terminal_.signal_keys_off(); }
+
     // Reads until the screen reads `expected`, or something else, or nothing
     // more comes; returns what it reads.
     std::string read_until(const std::string& expected)
@@ -91,41 +96,35 @@ public:
         return readable(screen_);
     }
 
-    // Types Ctrl-C once wine reads, with the terminal's signal keys off, so
-    // that it reaches the console as a key, as at a Windows console, rather
-    // than as SIGINT to wine; and again if wine's console drops it, a few
-    // times at most. Wine drops a Ctrl-C that comes while no
+    // Types Ctrl-C as a key once wine reads, and again if wine's console
+    // drops it, a few times at most. Wine drops a Ctrl-C that comes while no
     // read is waiting, and nothing shows when the read after a prompt has
     // begun: the terminal's modes are set at the first read only. (Typed as
     // soon as the height prompt was on screen, 9 Ctrl-Cs of 20 were
     // dropped.) A dropped one does show: the read is begun afresh, with
-    // wine's own modes, the signal keys on again. (So, for a moment, does a
-    // program's end, as wine sets the modes back: an end is looked for
-    // first.) A program that goes on reading after a Ctrl-C at its read is
-    // still running. Returns nothing once the program has ended, or else
-    // what each Ctrl-C met.
-    std::string type_ctrl_c_until_it_ends()
+    // wine's own modes, the signal keys on again. A program that goes on
+    // reading after a Ctrl-C at its read is still running, and this is
+    // false.
+    bool type_ctrl_c_until_it_ends()
     {
-        std::string trail;
-        for (int typed = 1; typed <= 5; ++typed) {
-            if (!wait_for_read_or_end()) {
-                return trail + " no read to type Ctrl-C at, " + modes();
+        for (int typed = 0; typed < 5; ++typed) {
+            if (!signal_keys_off_when_read() || !terminal_.type("\x03")) {
+                return false;
+            }
+            for (int waited_ms = 0; !ended_within(0); waited_ms += 10) {
+                if (terminal_.in_raw_mode() && terminal_.signal_keys_on()) {
+                    break;  // dropped, and the read begun again
+                }
+                if (waited_ms > 5'000) {
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             if (ended_within(0)) {
-                return "";
-            }
-            if (!terminal_.signal_keys_off() || !terminal_.type("\x03")) {
-                return trail + " cannot type";
-            }
-            trail += "Ctrl-C " + std::to_string(typed) + ":";
-            if (!wait_for_end_or_read_afresh(trail)) {
-                return trail + " still running";
-            }
-            if (ended_within(0)) {
-                return "";
+                return true;
             }
         }
-        return trail + " still running";
+        return false;
     }
 
     // The exit status, if the program has ended, or ends within seconds;
@@ -148,44 +147,6 @@ private:
             wait_status_ = terminal_.wait_status_within(timeout_ms);
         }
         return wait_status_;
-    }
-
-    std::string modes() const
-    {
-        return std::string(terminal_.in_raw_mode() ? "raw" : "cooked") +
-               (terminal_.signal_keys_on() ? "+ISIG" : "-ISIG");
-    }
-
-    bool wait_for_read_or_end()
-    {
-        for (int waited_ms = 0; !terminal_.in_raw_mode() && !ended_within(0); waited_ms += 10) {
-            if (waited_ms > 10'000) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-
-    // False if neither comes within seconds; `trail` gets each change of
-    // the terminal's modes on the way.
-    bool wait_for_end_or_read_afresh(std::string& trail)
-    {
-        std::string seen;
-        for (int waited_ms = 0; !ended_within(0); waited_ms += 10) {
-            if (modes() != seen) {
-                seen = modes();
-                trail += " " + seen + " at " + std::to_string(waited_ms) + " ms;";
-            }
-            if (terminal_.in_raw_mode() && terminal_.signal_keys_on()) {
-                return true;
-            }
-            if (waited_ms > 5'000) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
     }
 
     bool wait_for_read()
@@ -319,7 +280,7 @@ TEST_P(WindowsConsoleCtrlCKey, EndsTheProgramAtOnceWithNothingMoreWritten)
         screen += "60\n" + std::string(shown.height_prompt);
         ASSERT_EQ(console.read_until(screen), screen);
     }
-    ASSERT_EQ(console.type_ctrl_c_until_it_ends(), "");
+    ASSERT_TRUE(console.type_ctrl_c_until_it_ends()) << "still running";
     EXPECT_EQ(console.read_to_end(), screen);
     const std::optional<int> status = console.exit_status();
     ASSERT_TRUE(status.has_value()) << "still running";
