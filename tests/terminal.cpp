@@ -72,12 +72,6 @@ bool Terminal::signal_keys_off() const
     return tcsetattr(master_, TCSANOW, &modes) == 0;
 }
 
-bool Terminal::signal_keys_on() const
-{
-    termios modes{};
-    return tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ISIG) != 0;
-}
-
 bool Terminal::type(std::string_view keys) const
 {
     return write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());

@@ -36,9 +36,6 @@ public:
     // the program as a key rather than as SIGINT; false if it cannot.
     bool signal_keys_off() const;
 
-    // Whether the signal keys are on, as a terminal starts.
-    bool signal_keys_on() const;
-
     // False if the keys could not all be typed.
     bool type(std::string_view keys) const;
 

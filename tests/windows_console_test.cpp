@@ -96,42 +96,11 @@ public:
         return readable(screen_);
     }
 
-    // Types Ctrl-C as a key once wine reads, and again if wine's console
-    // drops it, a few times at most. Wine drops a Ctrl-C that comes while no
-    // read is waiting, and nothing shows when the read after a prompt has
-    // begun: the terminal's modes are set at the first read only. (Typed as
-    // soon as the height prompt was on screen, 9 Ctrl-Cs of 20 were
-    // dropped.) A dropped one does show: the read is begun afresh, with
-    // wine's own modes, the signal keys on again. A program that goes on
-    // reading after a Ctrl-C at its read is still running, and this is
-    // false.
-    bool type_ctrl_c_until_it_ends()
-    {
-        for (int typed = 0; typed < 5; ++typed) {
-            if (!signal_keys_off_when_read() || !terminal_.type("\x03")) {
-                return false;
-            }
-            for (int waited_ms = 0; !ended_within(0); waited_ms += 10) {
-                if (terminal_.in_raw_mode() && terminal_.signal_keys_on()) {
-                    break;  // dropped, and the read begun again
-                }
-                if (waited_ms > 5'000) {
-                    return false;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (ended_within(0)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // The exit status, if the program has ended, or ends within seconds;
     // -1 if a signal ended it.
     std::optional<int> exit_status()
     {
-        const std::optional<int> status = ended_within(5'000);
+        const std::optional<int> status = terminal_.wait_status_within(5'000);
         if (!status) {
             return std::nullopt;
         }
@@ -139,16 +108,6 @@ public:
     }
 
 private:
-    // The wait status, once the program has ended; kept, as it can be
-    // collected only once.
-    std::optional<int> ended_within(int timeout_ms)
-    {
-        if (!wait_status_) {
-            wait_status_ = terminal_.wait_status_within(timeout_ms);
-        }
-        return wait_status_;
-    }
-
     bool wait_for_read()
     {
         for (int waited_ms = 0; !terminal_.in_raw_mode(); waited_ms += 10) {
@@ -162,7 +121,6 @@ private:
 
     Terminal terminal_;
     std::string screen_;
-    std::optional<int> wait_status_;
 };
 
 const std::string prompts_before_typing =
@@ -279,8 +237,13 @@ TEST_P(WindowsConsoleCtrlCKey, EndsTheProgramAtOnceWithNothingMoreWritten)
         ASSERT_TRUE(console.type_when_read("60\r"));
         screen += "60\n" + std::string(shown.height_prompt);
         ASSERT_EQ(console.read_until(screen), screen);
+        // The prompt is written just before the read, and wine's console
+        // drops a Ctrl-C that comes while no read is waiting; the terminal's
+        // modes, set at the first read, show nothing of the second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    ASSERT_TRUE(console.type_ctrl_c_until_it_ends()) << "still running";
+    ASSERT_TRUE(console.signal_keys_off_when_read());
+    ASSERT_TRUE(console.type_when_read("\x03"));
     EXPECT_EQ(console.read_to_end(), screen);
     const std::optional<int> status = console.exit_status();
     ASSERT_TRUE(status.has_value()) << "still running";
