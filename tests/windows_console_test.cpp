@@ -180,8 +180,10 @@ TEST_P(WindowsConsoleCodePage, ShowsTheJapaneseTextsWhateverTheCodePage)
     const std::string program = bmi::testing::windows_program();
     // cmd.exe would need the path quoted, and wine would escape the quotes.
     ASSERT_EQ(program.find(' '), std::string::npos) << "a path with a space: " << program;
-    Console console(
-        {bmi::testing::wine(), "cmd", "/c", "chcp " + std::to_string(GetParam()) + " >nul & " + windows_path(program)});
+    std::vector<std::string> command = bmi::testing::wine_command();
+    command.insert(command.end(),
+                   {"cmd", "/c", "chcp " + std::to_string(GetParam()) + " >nul & " + windows_path(program)});
+    Console console(command);
     ASSERT_TRUE(console.started());
     ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
 

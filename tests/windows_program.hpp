@@ -2,7 +2,8 @@
 
 // The Windows build under test, run under wine from these native tests:
 // BMI_CHECK_WINDOWS_PROGRAM, in the environment, names the .exe, and the
-// build names wine's loaders (BMI_CHECK_WINE, BMI_CHECK_WINE64). Wine takes
+// build names wine's loaders (BMI_CHECK_WINE, BMI_CHECK_WINE64) and setarch
+// (BMI_CHECK_SETARCH), which starts them. Wine takes
 // its prefix and settings from this process's environment, which the program
 // ignores.
 
@@ -61,19 +62,36 @@ inline std::string wine()
     return is_64_bit(windows_program()) ? BMI_CHECK_WINE64 : BMI_CHECK_WINE;
 }
 
+// Wine's loader, started with the address space laid out as it is without
+// randomisation (setarch -R). Wine maps its shared user data at the address
+// Windows fixes for it, 0x7ffe0000, just above its loader at 0x7d000000; the
+// kernel starts a 64-bit process's heap anywhere in the gigabyte after the
+// loader, and now and then over that address, and wine then ends at once
+// with status 1 and nothing written but "failed to map the shared user
+// data" when its messages are on (measured: 2 starts in 14,800). Unrandomised,
+// the heap starts right after the loader, every time. Wine's preloader,
+// which would reserve the address first, is not in Debian's packages.
+inline std::vector<std::string> wine_command()
+{
+    return {BMI_CHECK_SETARCH, "-R", wine()};
+}
+
 // Wine, then the program.
 inline std::vector<std::string> windows_program_command()
 {
-    return {wine(), windows_program()};
+    std::vector<std::string> command = wine_command();
+    command.push_back(windows_program());
+    return command;
 }
 
 // The program under wine, whose prefix and settings come from this
 // process's environment: the run's own variables are added to it.
 inline ProgramResult run_windows_program(ProgramRun run)
 {
-    run.arguments.insert(run.arguments.begin(), windows_program());
+    std::vector<std::string> command = windows_program_command();
+    run.arguments.insert(run.arguments.begin(), command.begin() + 1, command.end());
     run.base_environment = BaseEnvironment::this_process;
-    return run_program(wine(), run);
+    return run_program(command.front(), run);
 }
 
 }  // namespace bmi::testing

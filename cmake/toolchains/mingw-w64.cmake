@@ -22,12 +22,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # wine's own loader (Debian: wine64), where Debian keeps it: Debian's wine
 # script would start it through start.exe, which reports success for a
 # program that a signal killed. A 32-bit program goes through the script
-# (Debian: wine, wine32).
+# (Debian: wine, wine32). Wine is started by setarch -R, with its address
+# space unrandomised: a randomised heap now and then lies where wine must map
+# its shared user data, and wine then fails to start (see wine_command in
+# tests/windows_program.hpp).
 if(BMI_CHECK_MINGW_TRIPLET MATCHES "^x86_64-")
     find_program(BMI_CHECK_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 else()
     find_program(BMI_CHECK_WINE wine)
 endif()
+find_program(BMI_CHECK_SETARCH setarch)
 if(BMI_CHECK_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_SETARCH} -R ${BMI_CHECK_WINE})
 endif()
