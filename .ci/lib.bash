@@ -60,6 +60,22 @@ configure_build_test() {
             "${ctest_arguments[@]}"
 }
 
+# fail MESSAGE: says that a check failed, and counts it in $failures, so
+# that a script goes on with its other checks and ends on the count.
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# clone_commit COMMIT DIR: a fresh clone of COMMIT in DIR, as anyone who
+# clones the repository gets it: without the working tree's changes, and
+# with nothing that git does not track.
+clone_commit() {
+    git clone --quiet --no-checkout "$PWD" "$2"
+    git -C "$2" checkout --quiet --detach "$1"
+}
+
 # project_version: the version project() gives in CMakeLists.txt.
 project_version() {
     sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1

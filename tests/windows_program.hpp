@@ -3,9 +3,8 @@
 // The Windows build under test, run under wine from these native tests:
 // BMI_CHECK_WINDOWS_PROGRAM, in the environment, names the .exe, and the
 // build names wine's loaders (BMI_CHECK_WINE, BMI_CHECK_WINE64) and setarch
-// (BMI_CHECK_SETARCH), which starts them. Wine takes
-// its prefix and settings from this process's environment, which the program
-// ignores.
+// (BMI_CHECK_SETARCH), which starts them. Wine takes its prefix and settings
+// from this process's environment, which the program ignores.
 
 #include "crlf.hpp"
 #include "run_program.hpp"
