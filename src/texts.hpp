@@ -26,6 +26,7 @@ struct Texts {
     std::string_view weight_not_a_number;
     std::string_view height_not_a_number;
     std::string_view no_index;
+    std::string_view read_failed;
     std::string_view write_failed;
 };
 

@@ -17,8 +17,19 @@
 
 namespace bmi::testing {
 
-// A verdict, or the failure line that ends the run without one.
-enum class Ending { thin, normal, overweight, obese, weight_not_a_number, height_not_a_number, no_index };
+// A verdict, or the failure line that ends the run without one; a read error
+// ends it before the height prompt or after it.
+enum class Ending {
+    thin,
+    normal,
+    overweight,
+    obese,
+    weight_not_a_number,
+    height_not_a_number,
+    no_index,
+    weight_unreadable,
+    height_unreadable,
+};
 
 struct DialogueCase {
     const char* name;
@@ -51,8 +62,8 @@ struct Transcript {
     int signal = 0;
 };
 
-// A failure to read the weight comes before the height prompt; every other
-// failure after it. Only a verdict ends with status 0.
+// A failure to read the weight, or a read error in it, comes before the
+// height prompt; every other failure after it. Only a verdict ends with status 0.
 inline Transcript expected_transcript(const Texts& texts, Ending ending)
 {
     const auto verdict = [&](std::string_view sentence) {
@@ -76,6 +87,10 @@ inline Transcript expected_transcript(const Texts& texts, Ending ending)
         return failure(up_to_height(texts), texts.height_not_a_number);
     case Ending::no_index:
         return failure(up_to_height(texts), texts.no_index);
+    case Ending::weight_unreadable:
+        return failure(up_to_weight(texts), texts.read_failed);
+    case Ending::height_unreadable:
+        return failure(up_to_height(texts), texts.read_failed);
     }
     return {};  // not reached: every enumerator is handled above
 }
