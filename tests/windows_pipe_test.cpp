@@ -86,7 +86,7 @@ ParentReport run_in_pipes(const PipeScenario& scenario)
 
 // A program that waits without spinning has taken a few tens of
 // milliseconds of CPU time by the end of its wait, most of it wine's start
-// (measured: 20 to 40 ms); one that tries again at once spins for the whole
+// (measured: 10 to 50 ms); one that tries again at once spins for the whole
 // wait, and under wine takes about 450 ms a second of it (the rest goes to
 // wineserver, which answers each try). The bound is far from both for the
 // scenarios that wait two seconds or more in all.
