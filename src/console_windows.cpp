@@ -166,6 +166,7 @@ void read_console(HANDLE handle, ConsoleInput& input)
     DWORD count = 0;
     if (ReadConsoleW(handle, units.data(), static_cast<DWORD>(units.size()), &count, nullptr) == 0) {
         input.ended = true;
+        input.failed = true;
         return;
     }
     if (count == 0) {
@@ -186,11 +187,19 @@ bool writer_still_there(HANDLE pipe)
     return PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) != 0;
 }
 
-// Reads a file or a pipe. A pipe whose writer has gone fails with
-// ERROR_BROKEN_PIPE: that, any other failure, and a file's end, are the end
-// of the input. A pipe's writer may write nothing at all, which reads as
-// nothing and is no end while the writer is there (wine reads a Unix pipe's
-// end as nothing, successfully, and peeking tells it from such a write).
+// Whether a failed ReadFile met the end of the input rather than an error:
+// a pipe whose writer has gone fails with ERROR_BROKEN_PIPE, and some files
+// report their end as ERROR_HANDLE_EOF.
+bool is_end_of_input(DWORD error)
+{
+    return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF;
+}
+
+// Reads a file or a pipe. Its end, and a pipe whose writer has gone, are the
+// end of the input; any other failure is a read error. A pipe's writer may
+// write nothing at all, which reads as nothing and is no end while the writer
+// is there (wine reads a Unix pipe's end as nothing, successfully, and
+// peeking tells it from such a write).
 void read_file(HANDLE handle, ConsoleInput& input)
 {
     const bool pipe = GetFileType(handle) == FILE_TYPE_PIPE;
@@ -198,6 +207,7 @@ void read_file(HANDLE handle, ConsoleInput& input)
         DWORD count = 0;
         if (ReadFile(handle, input.buffer.data(), static_cast<DWORD>(input.buffer.size()), &count, nullptr) == 0) {
             input.ended = true;
+            input.failed = !is_end_of_input(GetLastError());
             return;
         }
         if (count > 0) {
