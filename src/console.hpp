@@ -39,19 +39,21 @@ struct ConsoleInput {
     NativeHandle handle{};
     std::size_t next = 0;
     std::size_t end = 0;
-    bool ended = false;  // the end of the input, or an error reading it
+    bool ended = false;   // no more bytes: the end of the input, or an error reading it
+    bool failed = false;  // the input ended in an error, not at its end
     // Only bytes below `end` are ever read.
     std::span<unsigned char, input_buffer_size> buffer;
 };
 
 namespace detail {
 
-// Reads the next block; false at the end of the input.
+// Reads the next block; false once the input has ended, at its end or in an
+// error (then `failed` is set too).
 bool refill(ConsoleInput& input);
 
 }  // namespace detail
 
-// The next byte, or -1 at the end of the input.
+// The next byte, or -1 once the input has ended.
 inline int read_byte(ConsoleInput& input)
 {
     if (input.next == input.end && !detail::refill(input)) {

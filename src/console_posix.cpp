@@ -70,9 +70,11 @@ bool refill(ConsoleInput& input)
         if (count < 0 && try_again(errno, input.handle, POLLIN)) {
             continue;
         }
-        // The end of the input, which stays ended even at a console; a read
-        // error is treated the same way.
+        // The end of the input, which stays ended even at a console, or a
+        // read error, which ends it too but is no end: the bytes it lost may
+        // have been the rest of an answer.
         input.ended = true;
+        input.failed = count < 0;
         return false;
     }
 }

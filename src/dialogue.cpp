@@ -43,7 +43,12 @@ int run_dialogue_leaving_streams_open(const Texts& texts, NativeHandle input, Na
     if (!write_texts(output, texts.encoding, {texts.banner, texts.rule, texts.weight_prompt})) {
         return fail(diagnostics, texts, texts.write_failed);
     }
+    // A read error comes first, whatever was read before it: the bytes it
+    // lost may have been the rest of the answer.
     const std::optional<double> weight = read_number(console);
+    if (console.failed) {
+        return fail(diagnostics, texts, texts.read_failed);
+    }
     if (!weight) {
         return fail(diagnostics, texts, texts.weight_not_a_number);
     }
@@ -52,6 +57,9 @@ int run_dialogue_leaving_streams_open(const Texts& texts, NativeHandle input, Na
         return fail(diagnostics, texts, texts.write_failed);
     }
     const std::optional<double> height = read_number(console);
+    if (console.failed) {
+        return fail(diagnostics, texts, texts.read_failed);
+    }
     if (!height) {
         return fail(diagnostics, texts, texts.height_not_a_number);
     }

@@ -5,8 +5,8 @@
 // (texts_shift_jis.hpp, texts_utf8.hpp), and each program's main picks one
 // when it is built. Every text is one line, ended by its line feed.
 
-#include "body_mass_index.hpp"
 #include "text_encoding.hpp"
+#include "verdict.hpp"
 
 #include <string_view>
 
@@ -26,6 +26,7 @@ struct Texts {
     std::string_view weight_not_a_number;
     std::string_view height_not_a_number;
     std::string_view no_index;
+    std::string_view read_failed;
     std::string_view write_failed;
 };
 

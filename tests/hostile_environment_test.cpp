@@ -107,9 +107,9 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
     const std::string write_failed{t.write_failed};
     // clang-format off
     return {
-        HostileCase{"InputClosed", {.input_closed = true}, expected_transcript(t, Ending::weight_not_a_number)},
-        // Reading a directory fails at once, as any read error would.
-        HostileCase{"InputUnreadable", {.input_path = "."}, expected_transcript(t, Ending::weight_not_a_number)},
+        // A read error is no end of the input: it is told as what it is.
+        HostileCase{"InputClosed", {.input_closed = true}, expected_transcript(t, Ending::weight_unreadable)},
+        HostileCase{"InputUnreadable", {.input_path = "."}, expected_transcript(t, Ending::weight_unreadable)},
         HostileCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, {"", write_failed, 1}},
         // With nowhere to say why, the status still tells.
         HostileCase{"InputAndErrorsClosed", {.input_closed = true, .errors_closed = true}, {up_to_weight(t), "", 1}},

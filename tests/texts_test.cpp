@@ -3,11 +3,11 @@
 // page 932 bytes of their words, and each UTF-8 text is its Shift_JIS twin
 // converted.
 
-#include "body_mass_index.hpp"
 #include "code_page_932.hpp"
 #include "texts.hpp"
 #include "texts_shift_jis.hpp"
 #include "texts_utf8.hpp"
+#include "verdict.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,7 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
              TextCase{&Texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29, 43},
              TextCase{&Texts::height_not_a_number, u8"身長を数値で入力してください\n", 29, 43},
              TextCase{&Texts::no_index, u8"この体重と身長では判定できません\n", 33, 49},
+             TextCase{&Texts::read_failed, u8"標準入力を読み込めませんでした\n", 31, 46},
              TextCase{&Texts::write_failed, u8"標準出力に書き込めませんでした\n", 31, 46},
          }) {
         // clang-format on
@@ -96,7 +97,7 @@ TEST(Texts, AreWalkedCharacterByCharacterInTheirEncoding)
     for (std::string_view Texts::*text :
          {&Texts::banner, &Texts::rule, &Texts::weight_prompt, &Texts::height_prompt, &Texts::thin, &Texts::normal,
           &Texts::overweight, &Texts::obese, &Texts::weight_not_a_number, &Texts::height_not_a_number, &Texts::no_index,
-          &Texts::write_failed}) {
+          &Texts::read_failed, &Texts::write_failed}) {
         std::size_t characters[2] = {0, 0};
         int which = 0;
         for (const Texts* texts : {&shift_jis, &utf8}) {

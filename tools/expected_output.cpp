@@ -45,6 +45,8 @@ constexpr NamedEnding endings[] = {
     {"weight_not_a_number", Ending::weight_not_a_number},
     {"height_not_a_number", Ending::height_not_a_number},
     {"no_index", Ending::no_index},
+    {"weight_unreadable", Ending::weight_unreadable},
+    {"height_unreadable", Ending::height_unreadable},
 };
 
 template <class Named, std::size_t n>

@@ -17,8 +17,19 @@
 
 namespace bmi::testing {
 
-// A verdict, or the failure line that ends the run without one.
-enum class Ending { thin, normal, overweight, obese, weight_not_a_number, height_not_a_number, no_index };
+// A verdict, or the failure line that ends the run without one; a read error
+// ends it before the height prompt or after it.
+enum class Ending {
+    thin,
+    normal,
+    overweight,
+    obese,
+    weight_not_a_number,
+    height_not_a_number,
+    no_index,
+    weight_unreadable,
+    height_unreadable,
+};
 
 struct DialogueCase {
     const char* name;
@@ -51,8 +62,8 @@ struct Transcript {
     int signal = 0;
 };
 
-// A failure to read the weight comes before the height prompt; every other
-// failure after it. Only a verdict ends with status 0.
+// A failure to read the weight, or a read error in it, comes before the
+// height prompt; every other failure after it. Only a verdict ends with status 0.
 inline Transcript expected_transcript(const Texts& texts, Ending ending)
 {
     const auto verdict = [&](std::string_view sentence) {
@@ -76,6 +87,10 @@ inline Transcript expected_transcript(const Texts& texts, Ending ending)
         return failure(up_to_height(texts), texts.height_not_a_number);
     case Ending::no_index:
         return failure(up_to_height(texts), texts.no_index);
+    case Ending::weight_unreadable:
+        return failure(up_to_weight(texts), texts.read_failed);
+    case Ending::height_unreadable:
+        return failure(up_to_height(texts), texts.read_failed);
     }
     return {};  // not reached: every enumerator is handled above
 }
@@ -93,6 +108,17 @@ inline const std::vector<DialogueCase> verdict_cases{
     // alone would give the category below.
     DialogueCase{"TwentyOnlyAtFullPrecision", "45.602\n151\n", Ending::normal},
     DialogueCase{"TwentyFourOnlyAtFullPrecision", "54.288384 150.4\n", Ending::overweight},
+    // Just above a halfway point between two doubles, so that the weight
+    // rounds up, and with it the index to 20; rounded to even, it would be
+    // thin. What tells the weight from the halfway point is the last bit the
+    // conversion sees: the remainder of a division, and a bit of the fifth
+    // word of a long quotient.
+    DialogueCase{"TwentyOnlyWhenTheWeightRoundsUp", "100000000.000000007451\n223606.79774997898\n", Ending::normal},
+    DialogueCase{"TwentyOnlyWhenALongWeightRoundsUp",
+                 "70.0000000000000071054273576010018587116188339735131320025499956919111186169019729781670"
+                 "680068828005460090935230255126953125" +
+                     std::string(31, '0') + "\n187.0828693386971\n",
+                 Ending::normal},
     DialogueCase{"NoFinalLineEnd", "66.56\n160", Ending::obese},
     DialogueCase{"EveryKindOfWhiteSpace", " \t\v\f\r\n60 \t\v\f\r\n170", Ending::normal},
     DialogueCase{"CarriageReturnLineFeed", "60\r\n170\r\n", Ending::normal},
