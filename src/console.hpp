@@ -24,8 +24,8 @@ NativeHandle standard_output();
 NativeHandle standard_error();
 
 // The most a read of standard input takes at once. Read from a file in
-// blocks of this size, a long input took some 8% less time than in blocks of
-// 64 KiB, and no more than in blocks of 1 MiB (bench/README.md).
+// blocks of this size, a long input took 8 to 13% less time than in blocks
+// of 64 KiB, and about as long as in blocks of 1 MiB (bench/README.md).
 inline constexpr std::size_t input_buffer_size = std::size_t{256} * 1024;
 
 // Standard input's buffer, the same one on every call: in static storage,
