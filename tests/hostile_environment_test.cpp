@@ -5,8 +5,10 @@
 
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
+#include "row_name.hpp"
 #include "run_program.hpp"
 #include "test_scale.hpp"
+#include "texts.hpp"
 #include "texts_shift_jis.hpp"
 
 #include <gtest/gtest.h>
@@ -20,10 +22,13 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
 
+namespace in = bmi::testing::in;
+namespace out = bmi::testing::out;
 using bmi::Texts;
 using bmi::testing::Ending;
 using bmi::testing::expected_transcript;
@@ -32,6 +37,7 @@ using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
 using bmi::testing::reader_leaves;
 using bmi::testing::Repeated;
+using bmi::testing::row_name;
 using bmi::testing::run_program;
 using bmi::testing::Transcript;
 using bmi::testing::up_to_height;
@@ -62,11 +68,6 @@ void expect_result(const ProgramResult& result, const Transcript& expected)
     EXPECT_EQ(result.errors, expected.errors);
     EXPECT_EQ(result.exit_status, expected.exit_status);
     EXPECT_EQ(result.signal, expected.signal);
-}
-
-std::string case_name(const ::testing::TestParamInfo<HostileCase>& info)
-{
-    return info.param.name;
 }
 
 // A table written in the texts of one program, for each program in turn.
@@ -108,30 +109,32 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
     // clang-format off
     return {
         // A read error is no end of the input: it is told as what it is.
-        HostileCase{"InputClosed", {.input_closed = true}, expected_transcript(t, Ending::weight_unreadable)},
-        HostileCase{"InputUnreadable", {.input_path = "."}, expected_transcript(t, Ending::weight_unreadable)},
-        HostileCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, {"", write_failed, 1}},
+        HostileCase{"InputClosed", {.input = in::Closed{}}, expected_transcript(t, Ending::weight_unreadable)},
+        HostileCase{"InputUnreadable", {.input = in::Path{"."}}, expected_transcript(t, Ending::weight_unreadable)},
+        HostileCase{"OutputClosed", {.input = in::File{"60\n170\n"}, .output = out::Closed{}}, {"", write_failed, 1}},
         // With nowhere to say why, the status still tells.
-        HostileCase{"InputAndErrorsClosed", {.input_closed = true, .errors_closed = true}, {up_to_weight(t), "", 1}},
-        HostileCase{"OutputAndErrorsClosed", {.input = "60\n170\n", .output_closed = true, .errors_closed = true},
-                    {"", "", 1}},
+        HostileCase{"InputAndErrorsClosed", {.input = in::Closed{}, .errors_closed = true}, {up_to_weight(t), "", 1}},
+        HostileCase{"OutputAndErrorsClosed",
+                    {.input = in::File{"60\n170\n"}, .output = out::Closed{}, .errors_closed = true}, {"", "", 1}},
         HostileCase{"OutputFullAndErrorsClosed",
-                    {.input = "60\n170\n", .output_path = "/dev/full", .errors_closed = true}, {"", "", 1}},
-        HostileCase{"NoIndexAndErrorsClosed", {.input = "60\n0\n", .errors_closed = true}, {up_to_height(t), "", 1}},
+                    {.input = in::File{"60\n170\n"}, .output = out::Path{"/dev/full"}, .errors_closed = true},
+                    {"", "", 1}},
+        HostileCase{"NoIndexAndErrorsClosed", {.input = in::File{"60\n0\n"}, .errors_closed = true},
+                    {up_to_height(t), "", 1}},
         // A file that may grow only one byte past the height prompt: the
         // verdict's write takes that byte, and the rest fails.
         HostileCase{"OutputFileLimitedInTheVerdict",
-                    {.input = "60\n170\n", .output_file_size_limit = up_to_height(t).size() + 1},
+                    {.input = in::File{"60\n170\n"}, .file_size_limit = up_to_height(t).size() + 1},
                     {up_to_height(t) + std::string(t.normal.substr(0, 1)), write_failed, 1}},
         // Closing standard output reports the data lost, as NFS may at close.
-        HostileCase{"OutputCloseFails", {.input = "60\n170\n", .environment = close_fails_environment()},
+        HostileCase{"OutputCloseFails", {.input = in::File{"60\n170\n"}, .environment = close_fails_environment()},
                     {up_to_height(t) + std::string(t.normal), write_failed, 1}},
     };
     // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::ValuesIn(on_each_program(standard_stream_cases)),
-                         case_name);
+                         row_name);
 
 // Standard output a pipe whose reader has gone: before the first prompt,
 // after it (the height prompt fails), and after both (the verdict fails).
@@ -176,7 +179,7 @@ std::vector<HostileCase> broken_pipe_cases(const Texts& t)
     // clang-format on
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_program(broken_pipe_cases)), case_name);
+INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_program(broken_pipe_cases)), row_name);
 
 // Streams that a parent left non-blocking (shells, terminal multiplexers and
 // language runtimes do, on a pipe or a terminal they share): a stream that is
@@ -195,16 +198,18 @@ std::vector<HostileCase> non_blocking_cases(const Texts& t)
     // clang-format off
     return {
         HostileCase{"InputPipeAnswersLate",
-                    {.streamed_input = {{"60\n170\n"}}, .input_nonblocking = true, .input_late_ms = 300},
+                    {.input = in::Pipe{.then = {{"60\n170\n"}}, .nonblocking = true, .late_ms = 300},
+                     .time_limit_seconds = 10},
                     expected_transcript(t, Ending::normal)},
-        HostileCase{"OutputPipeFullUntilDrained", {.input = "60\n170\n", .output_full_drained_after_ms = 300},
+        HostileCase{"OutputPipeFullUntilDrained",
+                    {.input = in::File{"60\n170\n"}, .output = out::FullUntilDrained{300}, .time_limit_seconds = 10},
                     expected_transcript(t, Ending::normal)},
     };
     // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingStreams, ::testing::ValuesIn(on_each_program(non_blocking_cases)),
-                         case_name);
+                         row_name);
 
 // Inputs of up to a gigabyte, generated while the program reads them. The
 // reader keeps a bounded number of digits and counts the rest, so memory must
@@ -244,9 +249,8 @@ long small_input_peak_kib(const std::string& program_path)
     if (known != peaks.end()) {
         return known->second;
     }
-    ProgramRun run;
-    run.streamed_input = {{" ", std::uint64_t{1} << 20}, {"60\n170\n"}};
-    const ProgramResult result = run_program(program_path, run);
+    const ProgramResult result =
+        run_program(program_path, {.input = in::Pipe{.then = {{" ", std::uint64_t{1} << 20}, {"60\n170\n"}}}});
     std::printf("[   peak   ] %ld KiB on a small input to %s\n", result.peak_rss_kib, program_path.c_str());
     peaks.emplace(program_path, result.peak_rss_kib);
     return result.peak_rss_kib;
@@ -260,8 +264,9 @@ TEST_P(LargeInput, IsReadInBoundedMemory)
     ASSERT_GT(baseline, 0) << "the small run was not sampled";
     const ProgramResult result = run_program(GetParam().program_path, GetParam().run);
     expect_result(result, GetParam().expected);
-    std::uint64_t bytes = GetParam().run.input.size();
-    for (const Repeated& part : GetParam().run.streamed_input) {
+    const auto& input = std::get<in::Pipe>(GetParam().run.input);
+    std::uint64_t bytes = input.text.size();
+    for (const Repeated& part : input.then) {
         bytes += part.text.size() * part.times;
     }
     std::printf("[   peak   ] %ld KiB on %llu bytes\n", result.peak_rss_kib, static_cast<unsigned long long>(bytes));
@@ -272,10 +277,7 @@ TEST_P(LargeInput, IsReadInBoundedMemory)
 
 ProgramRun streamed(std::vector<Repeated> parts, int time_limit_seconds = 60)
 {
-    ProgramRun run;
-    run.streamed_input = std::move(parts);
-    run.time_limit_seconds = time_limit_seconds;
-    return run;
+    return {.input = in::Pipe{.then = std::move(parts)}, .time_limit_seconds = time_limit_seconds};
 }
 
 // clang-format off
@@ -308,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
                 expected_transcript(shift_jis, Ending::thin)},
     HostileCase{"HeightWithAnExponentOfTenMillionNines", streamed({{"60\n1e"}, {"9", ten_million}, {"\n"}}),
                 expected_transcript(shift_jis, Ending::thin)}),
-    case_name);
+    row_name);
 // clang-format on
 
 // Bytes no number is made of, where the weight or the height should be.
@@ -320,12 +322,10 @@ struct ForeignText {
 
 void expect_no_number_either_way(const std::string& bytes)
 {
-    ProgramRun weight_run;
-    weight_run.input = bytes + "60\n170\n";
-    expect_result(run_program(program, weight_run), expected_transcript(shift_jis, Ending::weight_not_a_number));
-    ProgramRun height_run;
-    height_run.input = "60\n" + bytes + "170\n";
-    expect_result(run_program(program, height_run), expected_transcript(shift_jis, Ending::height_not_a_number));
+    expect_result(run_program(program, {.input = in::File{bytes + "60\n170\n"}}),
+                  expected_transcript(shift_jis, Ending::weight_not_a_number));
+    expect_result(run_program(program, {.input = in::File{"60\n" + bytes + "170\n"}}),
+                  expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
@@ -362,9 +362,8 @@ TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
 
 TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
 {
-    ProgramRun run;
-    run.input = std::string{'6', '\0'} + "0\n170\n";
-    expect_result(run_program(program, run), expected_transcript(shift_jis, Ending::height_not_a_number));
+    expect_result(run_program(program, {.input = in::File{std::string{'6', '\0'} + "0\n170\n"}}),
+                  expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 }  // namespace

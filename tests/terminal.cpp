@@ -1,6 +1,6 @@
 #include "terminal.hpp"
 
-#include "run_program.hpp"
+#include "child_process.hpp"
 
 #include <cerrno>
 #include <csignal>

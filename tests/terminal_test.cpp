@@ -4,8 +4,10 @@
 
 #include "crlf.hpp"
 #include "programs.hpp"
+#include "row_name.hpp"
 #include "run_program.hpp"
 #include "terminal.hpp"
+#include "texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,6 @@ TEST_P(OnTerminal, EndOfInputAfterTheWeightIsTheHeightFailureWithoutWaiting)
     EXPECT_EQ(WEXITSTATUS(*status), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, OnTerminal, ::testing::ValuesIn(bmi::testing::programs), bmi::testing::program_name);
+INSTANTIATE_TEST_SUITE_P(Terminal, OnTerminal, ::testing::ValuesIn(bmi::testing::programs), bmi::testing::row_name);
 
 }  // namespace

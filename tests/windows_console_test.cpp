@@ -5,7 +5,10 @@
 // own control sequences (the cursor hidden and shown again), which are set
 // aside here, with the carriage returns, to compare what a person reads.
 
+#include "row_name.hpp"
+#include "run_program.hpp"
 #include "terminal.hpp"
+#include "texts.hpp"
 #include "texts_utf8.hpp"
 #include "windows_program.hpp"
 
@@ -295,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleTyped, ::testing::Values(
               std::string(shown.weight_not_a_number), 1},
     TypedLine{"FullWidthSpaceBeforeTheAnswers", "\xe3\x80\x80" "60 170", std::string(shown.weight_not_a_number), 1},
     TypedLine{"TabBetweenTheAnswers", "60\t170", std::string(shown.height_prompt) + std::string(shown.normal), 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    bmi::testing::row_name);
 // clang-format on
 
 }  // namespace
