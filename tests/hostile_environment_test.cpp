@@ -112,6 +112,9 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
         HostileCase{"InputClosed", {.input = in::Closed{}}, expected_transcript(t, Ending::weight_unreadable)},
         HostileCase{"InputUnreadable", {.input = in::Path{"."}}, expected_transcript(t, Ending::weight_unreadable)},
         HostileCase{"OutputClosed", {.input = in::File{"60\n170\n"}, .output = out::Closed{}}, {"", write_failed, 1}},
+        // The first prompt's failure is the one told, not the read after it.
+        HostileCase{"OutputClosedAndInputEmpty", {.input = in::Path{"/dev/null"}, .output = out::Closed{}},
+                    {"", write_failed, 1}},
         // With nowhere to say why, the status still tells.
         HostileCase{"InputAndErrorsClosed", {.input = in::Closed{}, .errors_closed = true}, {up_to_weight(t), "", 1}},
         HostileCase{"OutputAndErrorsClosed",
@@ -164,6 +167,12 @@ std::vector<HostileCase> broken_pipe_cases(const Texts& t)
         HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n"), {"", "", -1, SIGPIPE}},
         HostileCase{"ReaderGoneAtStartSigpipeIgnored", sigpipe_ignored(reader_leaves(0, "", "60\n170\n")),
                     {"", write_failed, 1}},
+        // Nothing to read either: a program that read on after the failed
+        // prompts would wait for ever.
+        HostileCase{"ReaderGoneAtStartInputSilentSigpipeIgnored",
+                    {.input = in::Silent{}, .output = out::ReaderGone{0}, .sigpipe_ignored = true,
+                     .time_limit_seconds = 10},
+                    {"", write_failed, 1}},
         HostileCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight.size(), "", "60\n170\n"),
                     {weight, "", -1, SIGPIPE}},
         HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored",
@@ -185,12 +194,22 @@ INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_progra
 // language runtimes do, on a pipe or a terminal they share): a stream that is
 // not ready yet is waited for, not taken as ended or failed. A non-blocking
 // terminal is tested with the other terminal tests.
+//
+// Waited for in poll, not in a loop that tries again at once: the processor
+// time the program takes stays far below the time it waits. Under the
+// sanitizers it takes about 0.02 s in all; a loop that tried again at once
+// would take all of the two seconds that it waits for the answers a second
+// apart. The bound lies far from both.
+constexpr double waiting_cpu_seconds_bound = 0.5;
 
 class NonBlockingStreams : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(NonBlockingStreams, AreWaitedFor)
 {
-    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
+    const ProgramResult result = run_program(GetParam().program_path, GetParam().run);
+    expect_result(result, GetParam().expected);
+    std::printf("[   cpu    ] %.3f s\n", result.cpu_seconds);
+    EXPECT_LT(result.cpu_seconds, waiting_cpu_seconds_bound) << "the program did not wait in poll";
 }
 
 std::vector<HostileCase> non_blocking_cases(const Texts& t)
@@ -199,6 +218,14 @@ std::vector<HostileCase> non_blocking_cases(const Texts& t)
     return {
         HostileCase{"InputPipeAnswersLate",
                     {.input = in::Pipe{.then = {{"60\n170\n"}}, .nonblocking = true, .late_ms = 300},
+                     .time_limit_seconds = 10},
+                    expected_transcript(t, Ending::normal)},
+        // The input ends right after the last digit: the read that finds the
+        // end returns nothing, while errno still holds the EAGAIN of a wait
+        // before it, which must not be taken for another wait.
+        HostileCase{"InputPipeAnswersASecondApartEndingAtTheLastDigit",
+                    {.input = in::Pipe{.text = "60\n", .then = {{"170"}}, .nonblocking = true, .late_ms = 1000,
+                                       .then_late_ms = 1000},
                      .time_limit_seconds = 10},
                     expected_transcript(t, Ending::normal)},
         HostileCase{"OutputPipeFullUntilDrained",
