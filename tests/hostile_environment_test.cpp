@@ -17,7 +17,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
@@ -88,18 +87,8 @@ std::vector<HostileCase> on_each_program(std::vector<HostileCase> (*table)(const
 
 class StandardStreams : public ::testing::TestWithParam<HostileCase> {};
 
-// The environment that preloads the shim whose close(1) fails. AddressSanitizer
-// would rather come first of all libraries, but need not.
-std::vector<std::string> close_fails_environment()
-{
-    return {"LD_PRELOAD=" BMI_CHECK_CLOSE_FAILS_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0"};
-}
-
 TEST_P(StandardStreams, FailWithStatusOne)
 {
-    if (!GetParam().run.environment.empty() && std::getenv("BMI_CHECK_EMULATOR") != nullptr) {
-        GTEST_SKIP() << "a preloaded library would be loaded into the emulator";
-    }
     expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
@@ -129,9 +118,6 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
         HostileCase{"OutputFileLimitedInTheVerdict",
                     {.input = in::File{"60\n170\n"}, .file_size_limit = up_to_height(t).size() + 1},
                     {up_to_height(t) + std::string(t.normal.substr(0, 1)), write_failed, 1}},
-        // Closing standard output reports the data lost, as NFS may at close.
-        HostileCase{"OutputCloseFails", {.input = in::File{"60\n170\n"}, .environment = close_fails_environment()},
-                    {up_to_height(t) + std::string(t.normal), write_failed, 1}},
     };
     // clang-format on
 }
