@@ -33,7 +33,7 @@ std::string prompts_before_typing(const bmi::Texts& texts)
     return with_crlf(texts.banner) + with_crlf(texts.rule) + with_crlf(texts.weight_prompt);
 }
 
-class OnTerminal : public ::testing::TestWithParam<Program> {};
+class OnTerminal : public bmi::testing::NeedsPseudoTerminal<::testing::TestWithParam<Program>> {};
 
 // Types 60 and 170, each once its prompt is on screen, and expects the
 // verdict, nothing after it, and status 0.

@@ -26,6 +26,7 @@
 
 namespace {
 
+using bmi::testing::NeedsPseudoTerminal;
 using bmi::testing::Terminal;
 
 // The screen's text: without escape sequences (ESC [ ... final byte) and
@@ -126,10 +127,13 @@ private:
     std::string screen_;
 };
 
+// Each test skips, saying why, where the machine has no pseudo-terminals.
+class WindowsConsole : public NeedsPseudoTerminal<> {};
+
 const std::string prompts_before_typing =
     std::string(shown.banner) + std::string(shown.rule) + std::string(shown.weight_prompt);
 
-TEST(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfterTheSecondEnter)
+TEST_F(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfterTheSecondEnter)
 {
     Console console;
     ASSERT_TRUE(console.started());
@@ -148,7 +152,7 @@ TEST(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfter
     EXPECT_EQ(console.exit_status(), std::optional<int>(0));
 }
 
-TEST(WindowsConsole, ShowsTheFailureLineInJapanese)
+TEST_F(WindowsConsole, ShowsTheFailureLineInJapanese)
 {
     Console console;
     ASSERT_TRUE(console.started());
@@ -176,7 +180,7 @@ std::string windows_path(const std::string& unix_path)
 // at code page 932. (That the program leaves the code page as it found it
 // is checked in .ci/windows, by what it imports: wine keeps no code page set
 // by a program once it has ended, so a console here could not tell.)
-class WindowsConsoleCodePage : public ::testing::TestWithParam<int> {};
+class WindowsConsoleCodePage : public NeedsPseudoTerminal<::testing::TestWithParam<int>> {};
 
 TEST_P(WindowsConsoleCodePage, ShowsTheJapaneseTextsWhateverTheCodePage)
 {
@@ -205,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleCodePage, ::testing::Valu
 // silent until read_to_end gives up.) SIGINT reaches wine's own processes
 // too, and now and then one of them says so ("wine client error:...") as it
 // goes: that line is wine's, not the program's.
-TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
+TEST_F(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 {
     Console console;
     ASSERT_TRUE(console.started());
@@ -227,7 +231,7 @@ TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 // not the end of the input. The program ends at once and writes nothing
 // more, neither the failure line nor anything else; its status is
 // STATUS_CONTROL_C_EXIT, of which a Unix parent sees the low byte.
-class WindowsConsoleCtrlCKey : public ::testing::TestWithParam<bool> {};
+class WindowsConsoleCtrlCKey : public NeedsPseudoTerminal<::testing::TestWithParam<bool>> {};
 
 TEST_P(WindowsConsoleCtrlCKey, EndsTheProgramAtOnceWithNothingMoreWritten)
 {
@@ -275,7 +279,7 @@ void PrintTo(const TypedLine& line, std::ostream* os)
     *os << line.name;
 }
 
-class WindowsConsoleTyped : public ::testing::TestWithParam<TypedLine> {};
+class WindowsConsoleTyped : public NeedsPseudoTerminal<::testing::TestWithParam<TypedLine>> {};
 
 TEST_P(WindowsConsoleTyped, IsReadAsTyped)
 {
