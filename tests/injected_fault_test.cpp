@@ -24,7 +24,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -91,35 +90,24 @@ struct Fault {
     bool harmless;
 };
 
-// The answers 60 and 170 each time, which give a verdict of normal build;
-// in two parts where the height's read is to be a read of its own.
-std::vector<Site> read_sites(const Texts& t)
+// Each site, with the answers 60 and 170, which give a verdict of normal
+// build; in two parts where the height's read is to be a read of its own.
+std::vector<Site> sites(const Texts& t)
 {
     const in::File whole{"60\n170\n"};
+    const std::string banner(t.banner);
     return {
         {"TheWeightRead", "read", 1, whole, up_to_weight(t)},
         {"TheHeightRead", "read", 2, in::Pipe{.text = "60\n", .then = {{"170\n"}}}, up_to_height(t)},
         // 17 read, 0 to come: a read error here must not leave a verdict on 17.
         {"AReadCuttingTheHeightInTwo", "read", 2, in::Pipe{.text = "60\n17", .then = {{"0\n"}}}, up_to_height(t)},
-    };
-}
-
-std::vector<Site> write_sites(const Texts& t)
-{
-    const in::File whole{"60\n170\n"};
-    const std::string banner(t.banner);
-    return {
         {"TheBannerWrite", "write", 1, whole, ""},
         {"TheRuleWrite", "write", 2, whole, banner},
         {"TheWeightPromptWrite", "write", 3, whole, banner + std::string(t.rule)},
         {"TheHeightPromptWrite", "write", 4, whole, up_to_weight(t)},
         {"TheVerdictWrite", "write", 5, whole, up_to_height(t)},
+        {"TheOutputClose", "close", 1, whole, up_to_height(t) + std::string(t.normal)},
     };
-}
-
-Site close_site(const Texts& t)
-{
-    return {"TheOutputClose", "close", 1, in::File{"60\n170\n"}, up_to_height(t) + std::string(t.normal)};
 }
 
 // clang-format off
@@ -132,9 +120,16 @@ const std::vector<Fault> write_faults{
 // On Linux an interrupted close has closed the descriptor, and says nothing
 // of the data, which a write would already have reported lost.
 const std::vector<Fault> close_faults{{"Eio", EIO, false}, {"Enospc", ENOSPC, false}, {"Eintr", EINTR, true}};
-// After EAGAIN, while the program waits for its stream to be ready.
+// After EAGAIN, while the program waits for its stream to be ready; a close
+// is never waited for.
 const std::vector<Fault> poll_faults{{"Eintr", EINTR, true}, {"Enomem", ENOMEM, false}};
 // clang-format on
+
+const std::vector<Fault>& faults_of(const Site& site)
+{
+    const std::string_view call = site.call;
+    return call == "read" ? read_faults : call == "write" ? write_faults : close_faults;
+}
 
 struct FaultCase {
     std::string name;
@@ -148,9 +143,10 @@ void PrintTo(const FaultCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string item(const Site& site, const Fault& fault)
+// The shim's item for the site's call failing with `error`.
+std::string at_site(const Site& site, int error)
 {
-    return std::string(site.call) + ":" + std::to_string(site.nth) + ":" + std::to_string(fault.error);
+    return std::string(site.call) + ":" + std::to_string(site.nth) + ":" + std::to_string(error);
 }
 
 // What the run must give: the whole dialogue if the fault is harmless, else
@@ -164,11 +160,11 @@ Transcript expected(const Texts& t, const Site& site, const Fault& fault)
     return {site.written, std::string(line), 1};
 }
 
-FaultCase fault_case(const Program& program, const Site& site, const Fault& fault, std::string name,
+FaultCase fault_case(const Program& program, const Site& site, const Fault& fault, const std::string& name,
                      const std::string& faults)
 {
     // EPIPE as a pipe whose reader has gone gives it, with SIGPIPE ignored.
-    return {std::string(program.name) + "_" + name,
+    return {std::string(program.name) + "_" + name + "At" + site.name,
             program.path,
             {.input = site.input,
              .environment = preloading(faults),
@@ -177,36 +173,22 @@ FaultCase fault_case(const Program& program, const Site& site, const Fault& faul
             expected(*program.texts, site, fault)};
 }
 
-// Every fault at every site of its call, on each program; then each poll
+// Every fault of its call at every site, on each program, and each poll
 // fault after an EAGAIN at each site that waits.
 std::vector<FaultCase> fault_cases()
 {
     std::vector<FaultCase> cases;
     for (const Program& program : bmi::testing::programs) {
-        const Texts& t = *program.texts;
-        std::vector<std::pair<Site, const std::vector<Fault>*>> sites;
-        for (Site& site : read_sites(t)) {
-            sites.emplace_back(std::move(site), &read_faults);
-        }
-        for (Site& site : write_sites(t)) {
-            sites.emplace_back(std::move(site), &write_faults);
-        }
-        sites.emplace_back(close_site(t), &close_faults);
-        for (const auto& [site, faults] : sites) {
-            for (const Fault& fault : *faults) {
-                cases.push_back(
-                    fault_case(program, site, fault, fault.name + std::string("At") + site.name, item(site, fault)));
+        for (const Site& site : sites(*program.texts)) {
+            for (const Fault& fault : faults_of(site)) {
+                cases.push_back(fault_case(program, site, fault, fault.name, at_site(site, fault.error)));
             }
-        }
-        for (const auto& [site, faults] : sites) {
-            if (faults == &close_faults) {
-                continue;  // a close is not waited for
+            if (std::string_view(site.call) == "close") {
+                continue;
             }
-            const Fault not_ready{"Eagain", EAGAIN, true};
             for (const Fault& fault : poll_faults) {
-                cases.push_back(fault_case(program, site, fault,
-                                           std::string("EagainThenPoll") + fault.name + "At" + site.name,
-                                           item(site, not_ready) + ",poll:1:" + std::to_string(fault.error)));
+                cases.push_back(fault_case(program, site, fault, std::string("EagainThenPoll") + fault.name,
+                                           at_site(site, EAGAIN) + ",poll:1:" + std::to_string(fault.error)));
             }
         }
     }
