@@ -75,6 +75,10 @@ Function next(const char* name)
 
 }  // namespace
 
+// The C library declares these with reserved names for their parameters,
+// which a definition here may not take.
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int fd, void* buffer, size_t size)
 {
     static const auto next_read = next<ssize_t (*)(int, void*, size_t)>("read");
@@ -84,6 +88,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
     return next_read(fd, buffer, size);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int fd, const void* buffer, size_t size)
 {
     static const auto next_write = next<ssize_t (*)(int, const void*, size_t)>("write");
@@ -93,6 +98,7 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     return next_write(fd, buffer, size);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int poll(pollfd* streams, nfds_t count, int timeout)
 {
     static const auto next_poll = next<int (*)(pollfd*, nfds_t, int)>("poll");
