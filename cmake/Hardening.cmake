@@ -82,9 +82,18 @@ function(bmi_check_harden_link)
 endfunction()
 
 # Position-independent, so that the program is loaded at a random address;
-# Debian's compilers default to it, others are told.
+# Debian's compilers default to it, others are told. A static link chooses
+# for itself: a -pie after -static-pie makes an ordinary dynamic program,
+# silently. So where BMI_CHECK_STATIC or the
+# builder's linker flags link statically (or say -pie or -no-pie), no -pie is
+# added; the code is still compiled -fPIE, which -static-pie needs.
 bmi_check_builder_sets(bmi_check_builder_compile_flags "^-f(no-)?(pie|PIE|pic|PIC)$" builder_chose_pie)
-if(NOT builder_chose_pie)
+bmi_check_builder_sets(bmi_check_builder_link_flags "^-(static|static-pie|pie|no-pie)$" builder_chose_link)
+if(BMI_CHECK_STATIC OR builder_chose_link)
+    if(NOT builder_chose_pie)
+        target_compile_options(bmi_check_hardening INTERFACE -fPIE)
+    endif()
+elseif(NOT builder_chose_pie)
     check_pie_supported(LANGUAGES CXX)
     # The default of every target made after this file, the core library's
     # objects included.

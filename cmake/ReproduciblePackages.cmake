@@ -8,11 +8,11 @@
 #   tarball (export-subst in .gitattributes). No date is kept by hand.
 # - cpack works in UTC, so that a zip entry's DOS time, which has no time
 #   zone, is the same in every time zone.
-# - Every directory the install makes is 0755, whatever the umask; files get
-#   their modes from the install rules already.
-
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# - Every directory in a package is 0755, whatever the umask: the install
+#   makes its own so (cmake/Install.cmake), and a script run by cpack on the
+#   staged files does the same for those that cpack makes itself (the
+#   packaging prefix, the archive's top folder). Files get their modes from
+#   the install rules.
 
 # Read by cpack at each run, before any generator, so that a new commit needs
 # no new configuration.
@@ -45,3 +45,18 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 ]])
 set(CPACK_PROJECT_CONFIG_FILE ${BMI_CHECK_PACKAGE_TIME_SCRIPT})
+
+set(BMI_CHECK_PACKAGE_MODES_SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/package-modes.cmake)
+file(CONFIGURE OUTPUT ${BMI_CHECK_PACKAGE_MODES_SCRIPT} @ONLY CONTENT [[
+# Written by cmake/ReproduciblePackages.cmake; cpack runs it on the staged files.
+file(GLOB_RECURSE directories LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+set(staged "${CPACK_TEMPORARY_DIRECTORY}")
+foreach(path IN LISTS directories)
+    if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+        list(APPEND staged "${path}")
+    endif()
+endforeach()
+file(CHMOD ${staged} DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+]])
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${BMI_CHECK_PACKAGE_MODES_SCRIPT})

@@ -1,14 +1,60 @@
 # Run by the uninstall target: removes each file MANIFEST (a build tree's
-# install_manifest.txt) lists. The directories stay: others may share them.
+# install_manifest.txt) lists, under the DESTDIR of the environment, as
+# `cmake --install` put them there; then the project's own directories, if
+# that leaves them empty. Shared directories (bin, share/man/man1) stay.
+#
+# The manifest lists paths without the DESTDIR an install was staged under,
+# and cpack's install writes it too, with the package's /usr paths. RECORD,
+# which each install writes beside it (CMakeLists.txt), says which DESTDIR
+# that was and where the project's own directories went: an uninstall under
+# another DESTDIR, or with none after a staged install, would remove files
+# that this build tree never put there, so it removes nothing.
 if(NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build tree")
 endif()
+set(destdir "$ENV{DESTDIR}")
+if(NOT destdir STREQUAL "" AND NOT IS_ABSOLUTE "${destdir}")
+    message(FATAL_ERROR "DESTDIR (${destdir}) must be an absolute path")
+endif()
+if(NOT EXISTS "${RECORD}")
+    message(FATAL_ERROR "${RECORD} is missing: reinstall from this build tree, then uninstall")
+endif()
+include("${RECORD}")
+if(NOT installed_destdir STREQUAL destdir)
+    if(installed_destdir STREQUAL "")
+        set(where "was not staged (no DESTDIR)")
+    elseif(installed_destdir MATCHES "/_CPack_Packages/")
+        set(where "was cpack's, staged under ${installed_destdir}")
+    else()
+        set(where "was staged under DESTDIR=${installed_destdir}")
+    endif()
+    message(FATAL_ERROR "Nothing removed: the last install from this build tree ${where}, "
+        "and the uninstall has DESTDIR=\"${destdir}\". Uninstall with the install's DESTDIR, "
+        "or install again as you mean to uninstall.")
+endif()
+
 file(STRINGS "${MANIFEST}" files)
 foreach(file IN LISTS files)
-    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
-        message(STATUS "Removing ${file}")
-        file(REMOVE "${file}")
+    set(path "${destdir}${file}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+        file(REMOVE "${path}")
+        message(STATUS "Removed: ${path}")
     else()
-        message(STATUS "Already gone: ${file}")
+        message(STATUS "Already gone: ${path}")
+    endif()
+endforeach()
+
+foreach(directory IN LISTS installed_own_directories)
+    set(path "${destdir}${directory}")
+    if(NOT IS_DIRECTORY "${path}")
+        continue()
+    endif()
+    file(GLOB left "${path}/*" "${path}/.*")
+    if(left)
+        message(STATUS "Kept, as it holds files the install did not put there: ${path}")
+    else()
+        # Empty, as just seen: REMOVE_RECURSE removes the directory alone.
+        file(REMOVE_RECURSE "${path}")
+        message(STATUS "Removed the empty directory: ${path}")
     endif()
 endforeach()

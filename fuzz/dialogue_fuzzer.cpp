@@ -4,12 +4,12 @@
 // verdict. Beyond that shape, the outcome must be the one the model of the
 // syntax, strtod and the x87 unit give for the two answers.
 
-#include "body_mass_index.hpp"
 #include "dialogue.hpp"
 #include "dialogue_cases.hpp"
 #include "fuzz_failure.hpp"
 #include "number_syntax_model.hpp"
 #include "texts_shift_jis.hpp"
+#include "verdict.hpp"
 #include "verdict_by_thresholds.hpp"
 #include "x87_index.hpp"
 

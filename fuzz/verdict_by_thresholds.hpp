@@ -3,7 +3,7 @@
 // The verdict for an index, the thresholds written out again for the fuzz
 // targets to compare with: each threshold belongs to the category above it.
 
-#include "body_mass_index.hpp"
+#include "verdict.hpp"
 
 namespace bmi::fuzzing {
 

@@ -3,10 +3,9 @@
 // The rule: the body-mass index from weight and height, and its verdict.
 
 #include "binary64.hpp"
+#include "verdict.hpp"
 
 namespace bmi {
-
-enum class Verdict { thin, normal, overweight, obese };
 
 // Returned by body_mass_index for the measurements that have no index:
 // x / 0 for finite non-zero x, 0 / 0, infinity / infinity, a quotient too

@@ -45,12 +45,58 @@ bool is_console(HANDLE handle)
     return GetConsoleMode(handle, &mode) != 0;
 }
 
+bool is_pipe(HANDLE handle)
+{
+    return GetFileType(handle) == FILE_TYPE_PIPE;
+}
+
+// How long a pipe that is not ready is left before it is tried again. A
+// pipe in PIPE_NOWAIT mode cannot be waited for: only a handle opened for
+// overlapped I/O can, and the parent opened this one. A wait this short goes
+// unnoticed by a person, and a hundred tries a second cost next to nothing.
+constexpr DWORD not_ready_wait_ms = 10;
+
+void wait_until_ready()
+{
+    Sleep(not_ready_wait_ms);
+}
+
+// A pipe's server end that the parent has made but no client has opened
+// yet fails reads and writes with ERROR_PIPE_LISTENING: its other end is
+// still to come, as a silent writer's data or a late reader.
+bool other_end_still_to_come(DWORD error)
+{
+    return error == ERROR_PIPE_LISTENING;
+}
+
+// A pipe in PIPE_NOWAIT mode that is full takes nothing, successfully: its
+// reader is still there, and the bytes go once it has read. Windows takes
+// as much of a write as fits; wine takes a write only whole, and one bigger
+// than the pipe's whole buffer never, however often it is tried, unless a
+// read is waiting in the pipe. So after a write that took nothing the rest
+// goes in ever smaller pieces, down to a byte, which any pipe with room
+// takes; on Windows that costs only smaller writes. A reader that has gone
+// makes the write fail (ERROR_NO_DATA), which ends the wait.
 bool write_bytes(HANDLE handle, const char* bytes, std::size_t size)
 {
+    std::size_t piece = size;
     while (size > 0) {
+        const DWORD tried = static_cast<DWORD>(piece < size ? piece : size);
         DWORD written = 0;
-        if (WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) == 0 || written == 0) {
-            return false;
+        if (WriteFile(handle, bytes, tried, &written, nullptr) == 0) {
+            if (!other_end_still_to_come(GetLastError())) {
+                return false;
+            }
+            wait_until_ready();
+            continue;
+        }
+        if (written == 0) {
+            if (!is_pipe(handle)) {
+                return false;
+            }
+            piece = tried > 1 ? tried / 2 : 1;
+            wait_until_ready();
+            continue;
         }
         bytes += written;
         size -= written;
@@ -195,20 +241,39 @@ bool is_end_of_input(DWORD error)
     return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF;
 }
 
+// Whether a failed read is to be tried again after a wait: a pipe in
+// PIPE_NOWAIT mode with nothing in it yet fails with ERROR_NO_DATA, and one
+// whose writer is still to come with ERROR_PIPE_LISTENING. Once the writer
+// has gone, the read fails with ERROR_BROKEN_PIPE instead, which ends the
+// wait.
+bool not_ready_yet(DWORD error)
+{
+    return error == ERROR_NO_DATA || other_end_still_to_come(error);
+}
+
 // Reads a file or a pipe. Its end, and a pipe whose writer has gone, are the
-// end of the input; any other failure is a read error. A pipe's writer may
-// write nothing at all, which reads as nothing and is no end while the writer
-// is there (wine reads a Unix pipe's end as nothing, successfully, and
-// peeking tells it from such a write).
+// end of the input; any other failure is a read error. A message-mode pipe's
+// message longer than the buffer fills it and fails with ERROR_MORE_DATA:
+// those bytes are data, and the next read takes the rest of the message. A
+// pipe's writer may write nothing at all, which reads as nothing and is no
+// end while the writer is there (wine reads a Unix pipe's end as nothing,
+// successfully, and peeking tells it from such a write).
 void read_file(HANDLE handle, ConsoleInput& input)
 {
-    const bool pipe = GetFileType(handle) == FILE_TYPE_PIPE;
+    const bool pipe = is_pipe(handle);
     for (;;) {
         DWORD count = 0;
         if (ReadFile(handle, input.buffer.data(), static_cast<DWORD>(input.buffer.size()), &count, nullptr) == 0) {
-            input.ended = true;
-            input.failed = !is_end_of_input(GetLastError());
-            return;
+            const DWORD error = GetLastError();
+            if (not_ready_yet(error)) {
+                wait_until_ready();
+                continue;
+            }
+            if (error != ERROR_MORE_DATA) {
+                input.ended = true;
+                input.failed = !is_end_of_input(error);
+                return;
+            }
         }
         if (count > 0) {
             input.next = 0;

@@ -5,8 +5,8 @@
 // (texts_shift_jis.hpp, texts_utf8.hpp), and each program's main picks one
 // when it is built. Every text is one line, ended by its line feed.
 
-#include "body_mass_index.hpp"
 #include "text_encoding.hpp"
+#include "verdict.hpp"
 
 #include <string_view>
 

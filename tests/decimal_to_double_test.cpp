@@ -184,6 +184,45 @@ TEST(DecimalToDouble, AnIntegerJustAboveAHalfwayPointRoundsUp)
     }
 }
 
+// `text` with zeros after its last digit, to `digits` fraction digits in all.
+std::string with_fraction_digits(std::string text, std::size_t digits)
+{
+    const std::size_t have = text.size() - text.find('.') - 1;
+    return text.append(digits - have, '0');
+}
+
+TEST(DecimalToDouble, FractionsAtAndJustAboveAHalfwayPoint)
+{
+    // Just above a halfway point, the one sign that the value is not the
+    // halfway point itself can be the last bit the conversion sees: the
+    // remainder of its only division by a power of five, for 12 fraction
+    // digits, or for 152 digits (the quotient then five words long) a bit in
+    // the fifth word, which the alignment of the leading bits must keep.
+    struct Case {
+        std::string text;
+        std::uint64_t bits;
+    };
+    // 10^8 + 2^-27 and 70 + 2^-47 are halfway points, exactly.
+    const std::string seventy_halfway = "70.00000000000000710542735760100185871124267578125";
+    // 70 + 2^-47 + 2^-121, just above the second.
+    const std::string seventy_above =
+        "70.0000000000000071054273576010018587116188339735131320025499956919111186169019729781670"
+        "680068828005460090935230255126953125";
+    // clang-format off
+    for (const Case& c : {
+             Case{"100000000.000000007450580596923828125", 0x4197'D784'0000'0000},  // to even
+             Case{"100000000.000000007451", 0x4197'D784'0000'0001},
+             Case{"100000000.00000000745", 0x4197'D784'0000'0000},
+             Case{with_fraction_digits(seventy_halfway, 152), 0x4051'8000'0000'0000},  // to even
+             Case{with_fraction_digits(seventy_above, 152), 0x4051'8000'0000'0001},
+             Case{seventy_above, 0x4051'8000'0000'0001},
+         }) {
+        // clang-format on
+        EXPECT_EQ(bits_of(read_whole(c.text)), c.bits) << c.text;
+        expect_like_strtod(c.text);
+    }
+}
+
 TEST(DecimalToDouble, LongTokensReadCorrectly)
 {
     const std::string million_zeros(1'000'000, '0');

@@ -69,7 +69,12 @@ TEST(UInt128, DividesByANormalisedDivisor)
                                0x2E44'158B'DBC4'96CA, 0x2973'500A'DBA5'A89E},
                           Case{0x9877'8771'C225'3967, 0x40C3'9096'27C7'828B, 0xF000'0000'8EB0'3185,
                                0xA2A1'A18A'07FF'9D08, 0xB389'EF81'AD6C'6563},
-                          Case{0, 12345, top, 0, 12345}}) {
+                          Case{0, 12345, top, 0, 12345},
+                          // A low word that is not zero: its halves are the
+                          // digits each step brings down, the second of which
+                          // makes the quotient's last digit one larger.
+                          Case{0xFFFF'FFFE, 0xFFFF'FFFF'0000'0000, all, 0xFFFF'FFFE, all - 1},
+                          Case{0xFFFF'FFFE, 0xFFFF'FFFF'0000'0001, all, 0xFFFF'FFFF, 0}}) {
         // clang-format on
         const bmi::uint128::QuotientAndRemainder result = bmi::uint128::divide(c.high, c.low, c.divisor);
         EXPECT_EQ(result.quotient, c.quotient) << std::hex << c.high << ' ' << c.low << " / " << c.divisor;

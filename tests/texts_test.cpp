@@ -3,12 +3,12 @@
 // page 932 bytes of their words, and each UTF-8 text is its Shift_JIS twin
 // converted.
 
-#include "body_mass_index.hpp"
 #include "code_page_932.hpp"
 #include "text_encoding.hpp"
 #include "texts.hpp"
 #include "texts_shift_jis.hpp"
 #include "texts_utf8.hpp"
+#include "verdict.hpp"
 
 #include <gtest/gtest.h>
 

@@ -164,17 +164,6 @@ TEST_F(WindowsConsole, ShowsTheFailureLineInJapanese)
     EXPECT_EQ(console.exit_status(), std::optional<int>(1));
 }
 
-// The program's path as cmd.exe takes it: on wine's drive Z:, which is the
-// root of the Unix file system.
-std::string windows_path(const std::string& unix_path)
-{
-    std::string path = "Z:";
-    for (const char c : unix_path) {
-        path += c == '/' ? '\\' : c;
-    }
-    return path;
-}
-
 // The console's output code page set first, by cmd.exe's chcp: whatever it
 // is, the texts read right. Bytes written as they are would read right only
 // at code page 932. (That the program leaves the code page as it found it
@@ -188,8 +177,9 @@ TEST_P(WindowsConsoleCodePage, ShowsTheJapaneseTextsWhateverTheCodePage)
     // cmd.exe would need the path quoted, and wine would escape the quotes.
     ASSERT_EQ(program.find(' '), std::string::npos) << "a path with a space: " << program;
     std::vector<std::string> command = bmi::testing::wine_command();
-    command.insert(command.end(),
-                   {"cmd", "/c", "chcp " + std::to_string(GetParam()) + " >nul & " + windows_path(program)});
+    command.insert(
+        command.end(),
+        {"cmd", "/c", "chcp " + std::to_string(GetParam()) + " >nul & " + bmi::testing::windows_path(program)});
     Console console(command);
     ASSERT_TRUE(console.started());
     ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);

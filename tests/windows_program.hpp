@@ -52,13 +52,29 @@ inline bool is_64_bit(const std::string& program)
     return file && read_le(static_cast<std::streamoff>(header) + 4, 2) == 0x8664;
 }
 
-// Wine's loader for the program. A 64-bit program is started by wine64
+// Wine's loader for a Windows program. A 64-bit program is started by wine64
 // itself: Debian's wine script would start it through start.exe, which
 // reports status 0 for a program a signal killed, and now and then fails to
 // start it at all.
+inline std::string wine_for(const std::string& program)
+{
+    return is_64_bit(program) ? BMI_CHECK_WINE64 : BMI_CHECK_WINE;
+}
+
 inline std::string wine()
 {
-    return is_64_bit(windows_program()) ? BMI_CHECK_WINE64 : BMI_CHECK_WINE;
+    return wine_for(windows_program());
+}
+
+// A Unix path as Windows programs under wine take it: on wine's drive Z:,
+// which is the root of the Unix file system.
+inline std::string windows_path(const std::string& unix_path)
+{
+    std::string path = "Z:";
+    for (const char c : unix_path) {
+        path += c == '/' ? '\\' : c;
+    }
+    return path;
 }
 
 // Wine's loader, started with the address space laid out as it is without

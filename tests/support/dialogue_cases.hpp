@@ -111,6 +111,17 @@ inline const std::vector<DialogueCase> verdict_cases{
     // alone would give the category below.
     DialogueCase{"TwentyOnlyAtFullPrecision", "45.602\n151\n", Ending::normal},
     DialogueCase{"TwentyFourOnlyAtFullPrecision", "54.288384 150.4\n", Ending::overweight},
+    // Just above a halfway point between two doubles, so that the weight
+    // rounds up, and with it the index to 20; rounded to even, it would be
+    // thin. What tells the weight from the halfway point is the last bit the
+    // conversion sees: the remainder of a division, and a bit of the fifth
+    // word of a long quotient.
+    DialogueCase{"TwentyOnlyWhenTheWeightRoundsUp", "100000000.000000007451\n223606.79774997898\n", Ending::normal},
+    DialogueCase{"TwentyOnlyWhenALongWeightRoundsUp",
+                 "70.0000000000000071054273576010018587116188339735131320025499956919111186169019729781670"
+                 "680068828005460090935230255126953125" +
+                     std::string(31, '0') + "\n187.0828693386971\n",
+                 Ending::normal},
     DialogueCase{"NoFinalLineEnd", "66.56\n160", Ending::obese},
     DialogueCase{"EveryKindOfWhiteSpace", " \t\v\f\r\n60 \t\v\f\r\n170", Ending::normal},
     DialogueCase{"CarriageReturnLineFeed", "60\r\n170\r\n", Ending::normal},
