@@ -1,12 +1,15 @@
 // Scanning: which bytes form the number, and which stay for the next read.
 
 #include "bits.hpp"
+#include "decimal_number.hpp"
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 #include "string_source.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
