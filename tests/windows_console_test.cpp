@@ -66,7 +66,7 @@ std::vector<std::string> utf8_environment()
 
 class Console {
 public:
-    // The program alone, or `command` under wine.
+    // The program under wine, or another `command`.
     Console() : terminal_(bmi::testing::windows_program_command(), utf8_environment()) {}
     explicit Console(const std::vector<std::string>& command) : terminal_(command, utf8_environment()) {}
 
