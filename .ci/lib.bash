@@ -21,8 +21,8 @@ ensure_packages() {
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed' ||
             missing+=("$package")
     done
-    if [ ${#missing[@]} -gt 0 ]; then
-        if [ -z "${BMI_CHECK_APT_UPDATED:-}" ]; then
+    if ((${#missing[@]} > 0)); then
+        if [[ -z ${BMI_CHECK_APT_UPDATED:-} ]]; then
             apt-get update
             export BMI_CHECK_APT_UPDATED=1
         fi
@@ -31,13 +31,52 @@ ensure_packages() {
     fi
 }
 
+# add_architectures ARCHITECTURE...: lets apt install the packages of these
+# foreign architectures too (wine32 is i386's, libc6:arm64 arm64's); their
+# package lists are then read at the next install.
+add_architectures() {
+    local architecture
+    for architecture in "$@"; do
+        if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+            dpkg --add-architecture "$architecture"
+            unset BMI_CHECK_APT_UPDATED
+        fi
+    done
+}
+
+# The Debian packages that use_wine and start_wine need, after
+# `add_architectures i386`.
+wine_packages=(wine wine64 wine32:i386)
+
+# use_wine DIR: this script's wine is a prefix of its own in DIR, started by
+# start_wine, with no debugging chatter and no offer to install wine's .NET
+# and HTML engines, which nothing here needs. stop_wine, in the script's EXIT
+# trap, ends its server.
+use_wine() {
+    export WINEPREFIX=$1/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+}
+
+# start_wine: makes the prefix, once, so that no program's start is its first
+# (which takes some seconds), and waits until its server has written it and
+# ended. Wine is started unrandomised (setarch -R), as every start of it here:
+# a randomised heap now and then lies where wine maps its shared user data,
+# and wine then ends at once (tests/windows_program.hpp says more).
+start_wine() {
+    setarch -R wineboot --init
+    wineserver -w
+}
+
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+}
+
 # ctest_summary LOG: " (N tests, M skipped)" from the last CTest summary in
 # LOG ("100% tests passed, 0 tests failed out of 74", and each test that
 # skipped itself listed as "(Skipped)"); nothing if LOG has no summary.
 ctest_summary() {
     local count skipped
     count=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1)
-    [ -n "$count" ] || return 0
+    [[ -n $count ]] || return 0
     skipped=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$1" || true)
     echo " ($count tests, $skipped skipped)"
 }
@@ -48,11 +87,11 @@ ctest_summary() {
 configure_build_test() {
     local preset=$1 build_dir=$2 configure=() ctest_arguments=()
     shift 2
-    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    while (($# > 0)) && [[ $1 != -- ]]; do
         configure+=("$1")
         shift
     done
-    [ $# -gt 0 ] && shift
+    (($# > 0)) && shift
     ctest_arguments=("$@")
     cmake --preset "$preset" -B "$build_dir" "${configure[@]}" &&
         cmake --build "$build_dir" --parallel "$(nproc)" &&
@@ -93,7 +132,7 @@ expected_output() {
     mkdir -p "$source/build"
     if ! (
         cd "$source" &&
-            { [ -f build/tools/CMakeCache.txt ] || cmake --preset release -B build/tools -D BMI_CHECK_BUILD_TOOLS=ON; } &&
+            { [[ -f build/tools/CMakeCache.txt ]] || cmake --preset release -B build/tools -D BMI_CHECK_BUILD_TOOLS=ON; } &&
             cmake --build build/tools --target expected_output
     ) > "$log" 2>&1; then
         cat "$log" >&2
@@ -114,14 +153,14 @@ step_seconds=()
 # Returns COMMAND's status; the step is remembered either way.
 run_step() {
     local show=no
-    if [ "$1" = --show ]; then
+    if [[ $1 == --show ]]; then
         show=yes
         shift
     fi
     local name=$1 log=$2 start=$SECONDS status=0
     shift 2
     mkdir -p "$(dirname "$log")"
-    if [ "$show" = yes ]; then
+    if [[ $show == yes ]]; then
         ("$@") </dev/null 2>&1 | tee "$log" || status=$?
     else
         ("$@") </dev/null >"$log" 2>&1 || status=$?
@@ -129,12 +168,12 @@ run_step() {
     local seconds=$((SECONDS - start))
     step_names+=("$name")
     step_seconds+=("$seconds")
-    if [ "$status" -eq 0 ]; then
+    if ((status == 0)); then
         step_results+=(pass)
         echo "$name: pass$(ctest_summary "$log"), $seconds s"
     else
         step_results+=(FAIL)
-        if [ "$show" = no ]; then
+        if [[ $show == no ]]; then
             echo "---- $log, last 100 lines"
             tail -n 100 "$log"
             echo "----"
@@ -151,7 +190,7 @@ steps_summary() {
     echo "==== $1"
     for i in "${!step_names[@]}"; do
         printf '%-32s %-4s %6d s\n' "${step_names[$i]}" "${step_results[$i]}" "${step_seconds[$i]}"
-        [ "${step_results[$i]}" = pass ] || failed=1
+        [[ ${step_results[$i]} == pass ]] || failed=1
     done
     return "$failed"
 }

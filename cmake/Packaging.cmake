@@ -101,6 +101,11 @@ file(COPY_FILE "@CMAKE_CURRENT_BINARY_DIR@/debian/copyright" "${doc}/copyright")
 # The copyright file holds the licence already; a second copy is one lintian
 # calls extra.
 file(REMOVE "${doc}/LICENSE")
+# The tags lintian reports on purpose, each with the reason, where lintian
+# reads them.
+set(overrides "${staged}/share/lintian/overrides")
+file(MAKE_DIRECTORY "${overrides}")
+file(COPY_FILE "@CMAKE_CURRENT_LIST_DIR@/debian/lintian-overrides" "${overrides}/bmi-check")
 # SOURCE_DATE_EPOCH's time (package-time.cmake).
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 file(WRITE "${doc}/changelog.Debian" "bmi-check (@PROJECT_VERSION@) unstable; urgency=medium
@@ -124,7 +129,7 @@ file(GLOB programs "${staged}/@CMAKE_INSTALL_BINDIR@/*")
 execute_process(
     COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note ${programs}
     COMMAND_ERROR_IS_FATAL ANY)
-file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${doc}/changelog.Debian.gz" "${doc}/README.md.gz" "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1.gz"
+file(CHMOD "${overrides}/bmi-check" "${doc}/copyright" "${doc}/changelog.gz" "${doc}/changelog.Debian.gz" "${doc}/README.md.gz" "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1.gz"
     "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1.gz"
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 ]])

@@ -1,8 +1,9 @@
 # The Windows release: `cpack --preset windows-x86-64` (or windows-x86) makes
 # bmi-check-<version>-win64.zip (win32.zip) from the install rules: one
-# folder holding bmi-check.exe, the README and the licence. The program needs
-# nothing beside it: its C++ and GCC runtime are linked in (the toolchain
-# files link with -static), and it imports only Windows' own DLLs.
+# folder holding both programs, bmi-check.exe and bmi-check-utf8.exe, beside
+# README.txt, LICENSE.txt and NEWS.txt. The programs need nothing beside
+# them: their C++ and GCC runtime are linked in (the toolchain files link
+# with -static), and they import only Windows' own DLLs.
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME bmi-check)

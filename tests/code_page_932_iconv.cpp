@@ -1,5 +1,6 @@
 #include "code_page_932.hpp"
 
+#include <cstddef>
 #include <iconv.h>
 
 namespace bmi::testing {

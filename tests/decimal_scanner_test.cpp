@@ -7,6 +7,7 @@
 #include "byte_runs.hpp"
 #include "byte_runs_portable.hpp"
 #include "console.hpp"
+#include "decimal_number.hpp"
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 #include "string_source.hpp"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>

@@ -2,6 +2,7 @@
 // parsers' test suites and against the C library's strtod.
 
 #include "bits.hpp"
+#include "decimal_number.hpp"
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 #include "string_source.hpp"
@@ -10,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>

@@ -5,8 +5,10 @@
 
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
+#include "row_name.hpp"
 #include "run_program.hpp"
 #include "test_scale.hpp"
+#include "texts.hpp"
 #include "texts_shift_jis.hpp"
 
 #include <gtest/gtest.h>
@@ -15,15 +17,17 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
 
+namespace in = bmi::testing::in;
+namespace out = bmi::testing::out;
 using bmi::Texts;
 using bmi::testing::Ending;
 using bmi::testing::expected_transcript;
@@ -32,6 +36,7 @@ using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
 using bmi::testing::reader_leaves;
 using bmi::testing::Repeated;
+using bmi::testing::row_name;
 using bmi::testing::run_program;
 using bmi::testing::Transcript;
 using bmi::testing::up_to_height;
@@ -64,11 +69,6 @@ void expect_result(const ProgramResult& result, const Transcript& expected)
     EXPECT_EQ(result.signal, expected.signal);
 }
 
-std::string case_name(const ::testing::TestParamInfo<HostileCase>& info)
-{
-    return info.param.name;
-}
-
 // A table written in the texts of one program, for each program in turn.
 std::vector<HostileCase> on_each_program(std::vector<HostileCase> (*table)(const Texts&))
 {
@@ -87,18 +87,8 @@ std::vector<HostileCase> on_each_program(std::vector<HostileCase> (*table)(const
 
 class StandardStreams : public ::testing::TestWithParam<HostileCase> {};
 
-// The environment that preloads the shim whose close(1) fails. AddressSanitizer
-// would rather come first of all libraries, but need not.
-std::vector<std::string> close_fails_environment()
-{
-    return {"LD_PRELOAD=" BMI_CHECK_CLOSE_FAILS_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0"};
-}
-
 TEST_P(StandardStreams, FailWithStatusOne)
 {
-    if (!GetParam().run.environment.empty() && std::getenv("BMI_CHECK_EMULATOR") != nullptr) {
-        GTEST_SKIP() << "a preloaded library would be loaded into the emulator";
-    }
     expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
@@ -108,30 +98,32 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
     // clang-format off
     return {
         // A read error is no end of the input: it is told as what it is.
-        HostileCase{"InputClosed", {.input_closed = true}, expected_transcript(t, Ending::weight_unreadable)},
-        HostileCase{"InputUnreadable", {.input_path = "."}, expected_transcript(t, Ending::weight_unreadable)},
-        HostileCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, {"", write_failed, 1}},
+        HostileCase{"InputClosed", {.input = in::Closed{}}, expected_transcript(t, Ending::weight_unreadable)},
+        HostileCase{"InputUnreadable", {.input = in::Path{"."}}, expected_transcript(t, Ending::weight_unreadable)},
+        HostileCase{"OutputClosed", {.input = in::File{"60\n170\n"}, .output = out::Closed{}}, {"", write_failed, 1}},
+        // The first prompt's failure is the one told, not the read after it.
+        HostileCase{"OutputClosedAndInputEmpty", {.input = in::Path{"/dev/null"}, .output = out::Closed{}},
+                    {"", write_failed, 1}},
         // With nowhere to say why, the status still tells.
-        HostileCase{"InputAndErrorsClosed", {.input_closed = true, .errors_closed = true}, {up_to_weight(t), "", 1}},
-        HostileCase{"OutputAndErrorsClosed", {.input = "60\n170\n", .output_closed = true, .errors_closed = true},
-                    {"", "", 1}},
+        HostileCase{"InputAndErrorsClosed", {.input = in::Closed{}, .errors_closed = true}, {up_to_weight(t), "", 1}},
+        HostileCase{"OutputAndErrorsClosed",
+                    {.input = in::File{"60\n170\n"}, .output = out::Closed{}, .errors_closed = true}, {"", "", 1}},
         HostileCase{"OutputFullAndErrorsClosed",
-                    {.input = "60\n170\n", .output_path = "/dev/full", .errors_closed = true}, {"", "", 1}},
-        HostileCase{"NoIndexAndErrorsClosed", {.input = "60\n0\n", .errors_closed = true}, {up_to_height(t), "", 1}},
+                    {.input = in::File{"60\n170\n"}, .output = out::Path{"/dev/full"}, .errors_closed = true},
+                    {"", "", 1}},
+        HostileCase{"NoIndexAndErrorsClosed", {.input = in::File{"60\n0\n"}, .errors_closed = true},
+                    {up_to_height(t), "", 1}},
         // A file that may grow only one byte past the height prompt: the
         // verdict's write takes that byte, and the rest fails.
         HostileCase{"OutputFileLimitedInTheVerdict",
-                    {.input = "60\n170\n", .output_file_size_limit = up_to_height(t).size() + 1},
+                    {.input = in::File{"60\n170\n"}, .file_size_limit = up_to_height(t).size() + 1},
                     {up_to_height(t) + std::string(t.normal.substr(0, 1)), write_failed, 1}},
-        // Closing standard output reports the data lost, as NFS may at close.
-        HostileCase{"OutputCloseFails", {.input = "60\n170\n", .environment = close_fails_environment()},
-                    {up_to_height(t) + std::string(t.normal), write_failed, 1}},
     };
     // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::ValuesIn(on_each_program(standard_stream_cases)),
-                         case_name);
+                         row_name);
 
 // Standard output a pipe whose reader has gone: before the first prompt,
 // after it (the height prompt fails), and after both (the verdict fails).
@@ -161,6 +153,12 @@ std::vector<HostileCase> broken_pipe_cases(const Texts& t)
         HostileCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n"), {"", "", -1, SIGPIPE}},
         HostileCase{"ReaderGoneAtStartSigpipeIgnored", sigpipe_ignored(reader_leaves(0, "", "60\n170\n")),
                     {"", write_failed, 1}},
+        // Nothing to read either: a program that read on after the failed
+        // prompts would wait for ever.
+        HostileCase{"ReaderGoneAtStartInputSilentSigpipeIgnored",
+                    {.input = in::Silent{}, .output = out::ReaderGone{0}, .sigpipe_ignored = true,
+                     .time_limit_seconds = 10},
+                    {"", write_failed, 1}},
         HostileCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight.size(), "", "60\n170\n"),
                     {weight, "", -1, SIGPIPE}},
         HostileCase{"ReaderGoneAfterWeightPromptSigpipeIgnored",
@@ -176,18 +174,28 @@ std::vector<HostileCase> broken_pipe_cases(const Texts& t)
     // clang-format on
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_program(broken_pipe_cases)), case_name);
+INSTANTIATE_TEST_SUITE_P(Hostile, BrokenPipe, ::testing::ValuesIn(on_each_program(broken_pipe_cases)), row_name);
 
 // Streams that a parent left non-blocking (shells, terminal multiplexers and
 // language runtimes do, on a pipe or a terminal they share): a stream that is
 // not ready yet is waited for, not taken as ended or failed. A non-blocking
 // terminal is tested with the other terminal tests.
+//
+// Waited for in poll, not in a loop that tries again at once: the processor
+// time the program takes stays far below the time it waits. Under the
+// sanitizers it takes about 0.02 s in all; a loop that tried again at once
+// would take all of the two seconds that it waits for the answers a second
+// apart. The bound lies far from both.
+constexpr double waiting_cpu_seconds_bound = 0.5;
 
 class NonBlockingStreams : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(NonBlockingStreams, AreWaitedFor)
 {
-    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
+    const ProgramResult result = run_program(GetParam().program_path, GetParam().run);
+    expect_result(result, GetParam().expected);
+    std::printf("[   cpu    ] %.3f s\n", result.cpu_seconds);
+    EXPECT_LT(result.cpu_seconds, waiting_cpu_seconds_bound) << "the program did not wait in poll";
 }
 
 std::vector<HostileCase> non_blocking_cases(const Texts& t)
@@ -195,16 +203,26 @@ std::vector<HostileCase> non_blocking_cases(const Texts& t)
     // clang-format off
     return {
         HostileCase{"InputPipeAnswersLate",
-                    {.streamed_input = {{"60\n170\n"}}, .input_nonblocking = true, .input_late_ms = 300},
+                    {.input = in::Pipe{.then = {{"60\n170\n"}}, .nonblocking = true, .late_ms = 300},
+                     .time_limit_seconds = 10},
                     expected_transcript(t, Ending::normal)},
-        HostileCase{"OutputPipeFullUntilDrained", {.input = "60\n170\n", .output_full_drained_after_ms = 300},
+        // The input ends right after the last digit: the read that finds the
+        // end returns nothing, while errno still holds the EAGAIN of a wait
+        // before it, which must not be taken for another wait.
+        HostileCase{"InputPipeAnswersASecondApartEndingAtTheLastDigit",
+                    {.input = in::Pipe{.text = "60\n", .then = {{"170"}}, .nonblocking = true, .late_ms = 1000,
+                                       .then_late_ms = 1000},
+                     .time_limit_seconds = 10},
+                    expected_transcript(t, Ending::normal)},
+        HostileCase{"OutputPipeFullUntilDrained",
+                    {.input = in::File{"60\n170\n"}, .output = out::FullUntilDrained{300}, .time_limit_seconds = 10},
                     expected_transcript(t, Ending::normal)},
     };
     // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, NonBlockingStreams, ::testing::ValuesIn(on_each_program(non_blocking_cases)),
-                         case_name);
+                         row_name);
 
 // Inputs of up to a gigabyte, generated while the program reads them. The
 // reader keeps a bounded number of digits and counts the rest, so memory must
@@ -244,9 +262,8 @@ long small_input_peak_kib(const std::string& program_path)
     if (known != peaks.end()) {
         return known->second;
     }
-    ProgramRun run;
-    run.streamed_input = {{" ", std::uint64_t{1} << 20}, {"60\n170\n"}};
-    const ProgramResult result = run_program(program_path, run);
+    const ProgramResult result =
+        run_program(program_path, {.input = in::Pipe{.then = {{" ", std::uint64_t{1} << 20}, {"60\n170\n"}}}});
     std::printf("[   peak   ] %ld KiB on a small input to %s\n", result.peak_rss_kib, program_path.c_str());
     peaks.emplace(program_path, result.peak_rss_kib);
     return result.peak_rss_kib;
@@ -260,8 +277,9 @@ TEST_P(LargeInput, IsReadInBoundedMemory)
     ASSERT_GT(baseline, 0) << "the small run was not sampled";
     const ProgramResult result = run_program(GetParam().program_path, GetParam().run);
     expect_result(result, GetParam().expected);
-    std::uint64_t bytes = GetParam().run.input.size();
-    for (const Repeated& part : GetParam().run.streamed_input) {
+    const auto& input = std::get<in::Pipe>(GetParam().run.input);
+    std::uint64_t bytes = input.text.size();
+    for (const Repeated& part : input.then) {
         bytes += part.text.size() * part.times;
     }
     std::printf("[   peak   ] %ld KiB on %llu bytes\n", result.peak_rss_kib, static_cast<unsigned long long>(bytes));
@@ -272,10 +290,7 @@ TEST_P(LargeInput, IsReadInBoundedMemory)
 
 ProgramRun streamed(std::vector<Repeated> parts, int time_limit_seconds = 60)
 {
-    ProgramRun run;
-    run.streamed_input = std::move(parts);
-    run.time_limit_seconds = time_limit_seconds;
-    return run;
+    return {.input = in::Pipe{.then = std::move(parts)}, .time_limit_seconds = time_limit_seconds};
 }
 
 // clang-format off
@@ -308,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
                 expected_transcript(shift_jis, Ending::thin)},
     HostileCase{"HeightWithAnExponentOfTenMillionNines", streamed({{"60\n1e"}, {"9", ten_million}, {"\n"}}),
                 expected_transcript(shift_jis, Ending::thin)}),
-    case_name);
+    row_name);
 // clang-format on
 
 // Bytes no number is made of, where the weight or the height should be.
@@ -320,12 +335,10 @@ struct ForeignText {
 
 void expect_no_number_either_way(const std::string& bytes)
 {
-    ProgramRun weight_run;
-    weight_run.input = bytes + "60\n170\n";
-    expect_result(run_program(program, weight_run), expected_transcript(shift_jis, Ending::weight_not_a_number));
-    ProgramRun height_run;
-    height_run.input = "60\n" + bytes + "170\n";
-    expect_result(run_program(program, height_run), expected_transcript(shift_jis, Ending::height_not_a_number));
+    expect_result(run_program(program, {.input = in::File{bytes + "60\n170\n"}}),
+                  expected_transcript(shift_jis, Ending::weight_not_a_number));
+    expect_result(run_program(program, {.input = in::File{"60\n" + bytes + "170\n"}}),
+                  expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
@@ -362,9 +375,8 @@ TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
 
 TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
 {
-    ProgramRun run;
-    run.input = std::string{'6', '\0'} + "0\n170\n";
-    expect_result(run_program(program, run), expected_transcript(shift_jis, Ending::height_not_a_number));
+    expect_result(run_program(program, {.input = in::File{std::string{'6', '\0'} + "0\n170\n"}}),
+                  expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "console.hpp"
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
+#include "row_name.hpp"
 #include "run_program.hpp"
+#include "texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +18,14 @@
 
 namespace {
 
+namespace in = bmi::testing::in;
+namespace out = bmi::testing::out;
 using bmi::testing::DialogueCase;
 using bmi::testing::Ending;
 using bmi::testing::expected_transcript;
 using bmi::testing::failure_cases;
 using bmi::testing::Program;
 using bmi::testing::ProgramResult;
-using bmi::testing::ProgramRun;
 using bmi::testing::programs;
 using bmi::testing::run_program;
 using bmi::testing::Transcript;
@@ -34,9 +37,7 @@ class Dialogue : public ::testing::TestWithParam<std::tuple<Program, DialogueCas
 TEST_P(Dialogue, WritesExactlyTheseBytesAndStatus)
 {
     const auto& [program, c] = GetParam();
-    ProgramRun run;
-    run.input = c.input;
-    const ProgramResult result = run_program(program.path, run);
+    const ProgramResult result = run_program(program.path, {.input = in::File{c.input}});
     const Transcript expected = expected_transcript(*program.texts, c.ending);
     EXPECT_EQ(result.output, expected.output);
     EXPECT_EQ(result.errors, expected.errors);
@@ -89,11 +90,10 @@ class EachProgram : public ::testing::TestWithParam<Program> {};
 TEST_P(EachProgram, IgnoresArgumentsAndEnvironment)
 {
     const Program& program = GetParam();
-    ProgramRun run;
-    run.input = "60,5\n170\n";
-    run.arguments = {"--help", "-v", "70", "180"};
-    run.environment = {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1"};
-    const ProgramResult result = run_program(program.path, run);
+    const ProgramResult result =
+        run_program(program.path, {.input = in::File{"60,5\n170\n"},
+                                   .arguments = {"--help", "-v", "70", "180"},
+                                   .environment = {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1"}});
     EXPECT_EQ(result.output, up_to_height(*program.texts));
     EXPECT_EQ(result.errors, program.texts->height_not_a_number);
     EXPECT_EQ(result.exit_status, 1);
@@ -102,14 +102,12 @@ TEST_P(EachProgram, IgnoresArgumentsAndEnvironment)
 TEST_P(EachProgram, ReportsFullDiskInsteadOfSuccess)
 {
     const Program& program = GetParam();
-    ProgramRun run;
-    run.input = "60\n170\n";
-    run.output_path = "/dev/full";
-    const ProgramResult result = run_program(program.path, run);
+    const ProgramResult result =
+        run_program(program.path, {.input = in::File{"60\n170\n"}, .output = out::Path{"/dev/full"}});
     EXPECT_EQ(result.errors, program.texts->write_failed);
     EXPECT_EQ(result.exit_status, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EachProgram, ::testing::ValuesIn(programs), bmi::testing::program_name);
+INSTANTIATE_TEST_SUITE_P(Program, EachProgram, ::testing::ValuesIn(programs), bmi::testing::row_name);
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include "texts_shift_jis.hpp"
 #include "texts_utf8.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdlib>
 #include <ostream>
@@ -41,11 +39,5 @@ inline const Program shift_jis_program{"ShiftJis", path_from_environment("BMI_CH
 inline const Program utf8_program{"Utf8", path_from_environment("BMI_CHECK_UTF8_PROGRAM", BMI_CHECK_BUILT_UTF8_PROGRAM),
                                   &texts::utf8};
 inline const std::array programs{shift_jis_program, utf8_program};
-
-// The test's name for a run on each program.
-inline std::string program_name(const ::testing::TestParamInfo<Program>& info)
-{
-    return info.param.name;
-}
 
 }  // namespace bmi::testing

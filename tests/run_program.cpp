@@ -1,18 +1,19 @@
 #include "run_program.hpp"
 
+#include "child_process.hpp"
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 #include <utility>
@@ -38,6 +39,12 @@ void close_if_open(int& fd)
     }
 }
 
+void pause_ms(int ms)
+{
+    const timespec pause{ms / 1000, (ms % 1000) * 1'000'000L};
+    nanosleep(&pause, nullptr);
+}
+
 // An anonymous temporary file that lives while the descriptor is open.
 int temporary_file()
 {
@@ -52,18 +59,35 @@ int temporary_file()
     return fd;
 }
 
-struct Pipe {
+struct PipeEnds {
     int read_end = -1;
     int write_end = -1;
 };
 
-Pipe make_pipe()
+PipeEnds make_pipe()
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         throw std::runtime_error("no pipe");
     }
     return {ends[0], ends[1]};
+}
+
+int open_or_throw(const std::string& path, int flags)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    return fd;
+}
+
+void set_nonblocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot make a stream non-blocking");
+    }
 }
 
 std::string read_all(int fd)
@@ -121,81 +145,54 @@ std::string read_up_to(int fd, std::size_t count, Clock::time_point deadline)
     return text;
 }
 
-// The kernel's high-water mark of the process's resident memory, in KiB. It
-// belongs to the memory of the program itself once it has been started;
-// wait4's ru_maxrss would instead also count this test process's pages,
-// which the child holds between fork and exec.
-long resident_peak_kib(pid_t pid)
+// Writes to a non-blocking pipe until it takes no more; returns how much.
+std::size_t fill(int fd)
 {
-    const std::string path = "/proc/" + std::to_string(pid) + "/status";
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return 0;
+    const std::string block(4096, 'x');
+    std::size_t written = 0;
+    for (;;) {
+        const ssize_t n = write(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (errno != EAGAIN) {
+                throw std::runtime_error("cannot fill the output pipe");
+            }
+            return written;
+        }
+        written += static_cast<std::size_t>(n);
     }
-    char text[8192];
-    const ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
-    if (n <= 0) {
-        return 0;
-    }
-    text[n] = '\0';
-    const char* line = std::strstr(text, "\nVmHWM:");
-    return line != nullptr ? std::strtol(line + 7, nullptr, 10) : 0;
 }
 
-// In the child: the standard streams (-1: closed), SIGPIPE's action, then
-// the program. An exec that fails reports its errno on `exec_report`.
-[[noreturn]] void start_program(const int (&streams)[3], int exec_report, const ProgramRun& run, char** argv,
-                                char** envp)
+// Waits until the reader of a pipe has taken everything written to it.
+void wait_until_read(int pipe)
 {
-    if (std::signal(SIGPIPE, run.sigpipe_ignored ? SIG_IGN : SIG_DFL) == SIG_ERR) {
-        _exit(126);
+    int unread = 0;
+    while (ioctl(pipe, FIONREAD, &unread) == 0 && unread > 0) {
+        pause_ms(1);
     }
-    if (run.output_file_size_limit) {
-        const auto bytes = static_cast<rlim_t>(*run.output_file_size_limit);  // 32 bits on some targets
-        const rlimit limit{bytes, bytes};
-        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(126);
-        }
-    }
-    // Above 2 first, so that placing one stream cannot overwrite another's source.
-    int sources[3];
-    for (int i = 0; i < 3; ++i) {
-        sources[i] = streams[i] >= 0 ? fcntl(streams[i], F_DUPFD_CLOEXEC, 3) : -1;
-    }
-    exec_report = fcntl(exec_report, F_DUPFD_CLOEXEC, 3);
-    for (int i = 0; i < 3; ++i) {
-        if (sources[i] < 0) {
-            close(i);
-        } else if (dup2(sources[i], i) < 0) {
-            _exit(126);
-        }
-    }
-    execve(argv[0], argv, envp);
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = write(exec_report, &error, sizeof error);
-    _exit(127);
 }
 
-// In a second child: `input` at once, then, when the gate closes, the
-// streamed parts in chunks. A reader that has gone ends it quietly.
-[[noreturn]] void feed_input(int pipe, int gate, const ProgramRun& run)
+// In a second child: the pipe's text, then, once it has been read and the
+// gate has closed, its parts in chunks. A reader that has gone ends it
+// quietly.
+[[noreturn]] void feed_input(int pipe, int gate, const in::Pipe& input)
 {
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         _exit(1);
     }
     // The write end is an open file description of its own, and blocks.
-    if (run.input_late_ms > 0) {
-        const timespec pause{run.input_late_ms / 1000, (run.input_late_ms % 1000) * 1'000'000L};
-        nanosleep(&pause, nullptr);
-    }
-    if (!write_all(pipe, run.input.data(), run.input.size())) {
+    pause_ms(input.late_ms);
+    if (!write_all(pipe, input.text.data(), input.text.size())) {
         _exit(0);
     }
+    wait_until_read(pipe);
     char byte = 0;
     while (read(gate, &byte, 1) < 0 && errno == EINTR) {
     }
-    for (const Repeated& part : run.streamed_input) {
+    pause_ms(input.then_late_ms);
+    for (const Repeated& part : input.then) {
         if (part.text.empty()) {
             continue;
         }
@@ -218,105 +215,94 @@ long resident_peak_kib(pid_t pid)
 // The descriptors of one run. The program gets `streams` as its standard
 // input, output and errors (-1: closed); this process keeps the rest.
 struct Plumbing {
-    int streams[3] = {-1, -1, -1};
-    int feed = -1;  // the input pipe's write end, for the feeder
-    Pipe gate;      // closed here when the streamed parts may follow
+    std::array<int, 3> streams{-1, -1, -1};
+    const in::Pipe* piped_input = nullptr;  // what the feeder writes, if the input is a pipe
+    int feed = -1;                          // the input pipe's write end, for the feeder
+    PipeEnds gate;                          // closed here when the pipe's parts may follow
+    int silent_writer = -1;                 // held open, and silent, until the program has ended
     int output_reader = -1;
     std::size_t output_filler = 0;  // bytes that filled the output pipe before the start
     int captured_output = -1;
     int captured_errors = -1;
 };
 
-int open_or_throw(const std::string& path, int flags)
+// Each kind of stream, placed: what the program gets, and what this process
+// keeps to feed or read it.
+
+void plumb(const in::File& file, Plumbing& plumbing)
 {
-    const int fd = open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) {
-        throw std::runtime_error("cannot open " + path);
+    const int stream = plumbing.streams[0] = temporary_file();
+    if (!write_all(stream, file.text.data(), file.text.size())) {
+        throw std::runtime_error("cannot write the input");
     }
-    return fd;
+    lseek(stream, 0, SEEK_SET);
 }
 
-void set_nonblocking(int fd)
+void plumb(const in::Path& path, Plumbing& plumbing)
 {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
-        throw std::runtime_error("cannot make a stream non-blocking");
-    }
+    plumbing.streams[0] = open_or_throw(path.path, O_RDONLY);
 }
 
-// Writes to a non-blocking pipe until it takes no more; returns how much.
-std::size_t fill(int fd)
+void plumb(const in::Pipe& pipe, Plumbing& plumbing)
 {
-    const std::string block(4096, 'x');
-    std::size_t written = 0;
-    for (;;) {
-        const ssize_t n = write(fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (errno != EAGAIN) {
-                throw std::runtime_error("cannot fill the output pipe");
-            }
-            return written;
-        }
-        written += static_cast<std::size_t>(n);
+    const PipeEnds ends = make_pipe();
+    plumbing.streams[0] = ends.read_end;
+    plumbing.feed = ends.write_end;
+    plumbing.piped_input = &pipe;
+    plumbing.gate = make_pipe();
+    if (pipe.nonblocking) {
+        set_nonblocking(ends.read_end);
     }
 }
 
-Plumbing plumb_input(const ProgramRun& run)
+void plumb(const in::Silent& /*silent*/, Plumbing& plumbing)
 {
-    Plumbing plumbing;
-    if (run.input_closed) {
-        return plumbing;
-    }
-    if (!run.input_path.empty()) {
-        plumbing.streams[0] = open_or_throw(run.input_path, O_RDONLY);
-    } else if (!run.streamed_input.empty() || run.output_reader_leaves_after) {
-        const Pipe input = make_pipe();
-        plumbing.streams[0] = input.read_end;
-        plumbing.feed = input.write_end;
-        plumbing.gate = make_pipe();
-        if (run.input_nonblocking) {
-            set_nonblocking(plumbing.streams[0]);
-        }
-    } else {
-        plumbing.streams[0] = temporary_file();
-        if (!write_all(plumbing.streams[0], run.input.data(), run.input.size())) {
-            throw std::runtime_error("cannot write the input");
-        }
-        lseek(plumbing.streams[0], 0, SEEK_SET);
-    }
-    return plumbing;
+    const PipeEnds ends = make_pipe();
+    plumbing.streams[0] = ends.read_end;
+    plumbing.silent_writer = ends.write_end;
 }
 
-void plumb_output(const ProgramRun& run, Plumbing& plumbing)
+void plumb(const in::Closed& /*closed*/, Plumbing& /*plumbing*/)
 {
-    if (run.output_closed) {
-    } else if (run.output_reader_leaves_after) {
-        const Pipe output = make_pipe();
-        plumbing.streams[1] = output.write_end;
-        plumbing.output_reader = output.read_end;
-    } else if (run.output_full_drained_after_ms) {
-        const Pipe output = make_pipe();
-        set_nonblocking(output.write_end);
-        plumbing.output_filler = fill(output.write_end);
-        plumbing.streams[1] = output.write_end;
-        plumbing.output_reader = output.read_end;
-    } else if (!run.output_path.empty()) {
-        plumbing.streams[1] = open_or_throw(run.output_path, O_WRONLY);
-    } else {
-        plumbing.streams[1] = plumbing.captured_output = temporary_file();
+}
+
+void plumb(const out::Capture& /*capture*/, Plumbing& plumbing)
+{
+    plumbing.streams[1] = plumbing.captured_output = temporary_file();
+}
+
+void plumb(const out::Path& path, Plumbing& plumbing)
+{
+    plumbing.streams[1] = open_or_throw(path.path, O_WRONLY);
+}
+
+void plumb(const out::Closed& /*closed*/, Plumbing& /*plumbing*/)
+{
+}
+
+void plumb(const out::ReaderGone& reader, Plumbing& plumbing)
+{
+    PipeEnds ends = make_pipe();
+    plumbing.streams[1] = ends.write_end;
+    if (reader.after == 0) {
+        close_if_open(ends.read_end);  // gone before the program writes a byte
     }
-    if (!run.errors_closed) {
-        plumbing.streams[2] = plumbing.captured_errors = temporary_file();
-    }
+    plumbing.output_reader = ends.read_end;
+}
+
+void plumb(const out::FullUntilDrained& /*full*/, Plumbing& plumbing)
+{
+    const PipeEnds ends = make_pipe();
+    set_nonblocking(ends.write_end);
+    plumbing.output_filler = fill(ends.write_end);
+    plumbing.streams[1] = ends.write_end;
+    plumbing.output_reader = ends.read_end;
 }
 
 // The feeder of a piped input, or -1 if the input is not piped.
-pid_t start_feeder(const ProgramRun& run, Plumbing& plumbing, int exec_report)
+pid_t start_feeder(Plumbing& plumbing)
 {
-    if (plumbing.feed < 0) {
+    if (plumbing.piped_input == nullptr) {
         return -1;
     }
     const pid_t feeder = fork();
@@ -327,35 +313,29 @@ pid_t start_feeder(const ProgramRun& run, Plumbing& plumbing, int exec_report)
         // Holding the output's read end would keep a departed reader alive.
         close_if_open(plumbing.output_reader);
         close_if_open(plumbing.gate.write_end);
-        close(exec_report);
-        feed_input(plumbing.feed, plumbing.gate.read_end, run);
+        feed_input(plumbing.feed, plumbing.gate.read_end, *plumbing.piped_input);
     }
     close_if_open(plumbing.feed);
     close_if_open(plumbing.gate.read_end);
     return feeder;
 }
 
-// Waits for the child, sampling its memory every millisecond, and kills it
-// at the deadline. Returns its wait status.
-int wait_sampling(pid_t child, Clock::time_point deadline, ProgramResult& result)
+// What the output pipe's reader takes: so much, or what the program wrote
+// once the pipe has been drained; then the reader leaves.
+std::string read_output_pipe(const Output& output, Plumbing& plumbing, Clock::time_point deadline)
 {
-    int status = 0;
-    for (;;) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR)) {
-            return status;
+    std::string text;
+    if (const auto* reader = std::get_if<out::ReaderGone>(&output)) {
+        if (plumbing.output_reader >= 0) {
+            text = read_up_to(plumbing.output_reader, reader->after, deadline);
         }
-        result.peak_rss_kib = std::max(result.peak_rss_kib, resident_peak_kib(child));
-        if (Clock::now() > deadline) {
-            result.timed_out = true;
-            kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            return status;
-        }
-        const timespec pause{0, 1'000'000};
-        nanosleep(&pause, nullptr);
+    } else if (const auto* full = std::get_if<out::FullUntilDrained>(&output)) {
+        pause_ms(full->after_ms);
+        text = read_up_to(plumbing.output_reader, std::string::npos, deadline);
+        text.erase(0, plumbing.output_filler);
     }
+    close_if_open(plumbing.output_reader);
+    return text;
 }
 
 // The variable's name, up to its '='.
@@ -385,11 +365,7 @@ std::vector<std::string> program_environment(const ProgramRun& run)
 
 ProgramRun reader_leaves(std::size_t after, std::string input, std::string rest)
 {
-    ProgramRun run;
-    run.input = std::move(input);
-    run.streamed_input = {{std::move(rest)}};
-    run.output_reader_leaves_after = after;
-    return run;
+    return {.input = in::Pipe{.text = std::move(input), .then = {{std::move(rest)}}}, .output = out::ReaderGone{after}};
 }
 
 std::vector<std::string> this_environment()
@@ -424,73 +400,44 @@ std::vector<std::string> program_command(const std::string& program)
     return command;
 }
 
-std::vector<char*> exec_words(const std::vector<std::string>& words)
-{
-    std::vector<char*> pointers;
-    pointers.reserve(words.size() + 1);
-    for (const std::string& word : words) {
-        // execve's parameters are not const, for C's sake; it writes nothing.
-        pointers.push_back(const_cast<char*>(word.c_str()));
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 ProgramResult run_program(const std::string& program, const ProgramRun& run)
 {
-    Plumbing plumbing = plumb_input(run);
-    plumb_output(run, plumbing);
+    Plumbing plumbing;
+    const auto place = [&](const auto& stream) { plumb(stream, plumbing); };
+    std::visit(place, run.input);
+    std::visit(place, run.output);
+    if (!run.errors_closed) {
+        plumbing.streams[2] = plumbing.captured_errors = temporary_file();
+    }
 
     std::vector<std::string> command = program_command(program);
     command.insert(command.end(), run.arguments.begin(), run.arguments.end());
-    std::vector<char*> argv = exec_words(command);
-    const std::vector<std::string> environment = program_environment(run);
-    std::vector<char*> envp = exec_words(environment);
-
-    Pipe exec_report = make_pipe();
-    const pid_t child = fork();
-    if (child < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (child == 0) {
-        start_program(plumbing.streams, exec_report.write_end, run, argv.data(), envp.data());
-    }
-    close_if_open(exec_report.write_end);
+    const pid_t child =
+        start_process(command, program_environment(run), {plumbing.streams, run.sigpipe_ignored, run.file_size_limit});
     for (int& fd : plumbing.streams) {
         if (fd != plumbing.captured_output && fd != plumbing.captured_errors) {
             close_if_open(fd);
         }
     }
-    const pid_t feeder = start_feeder(run, plumbing, exec_report.read_end);
-
-    // Reading the report ends at the exec: from then on the memory sampled
-    // is the program's.
-    int exec_error = 0;
-    while (read(exec_report.read_end, &exec_error, sizeof exec_error) < 0 && errno == EINTR) {
-    }
-    close_if_open(exec_report.read_end);
+    const pid_t feeder = start_feeder(plumbing);
 
     ProgramResult result;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(run.time_limit_seconds);
-    if (plumbing.output_reader >= 0 && run.output_reader_leaves_after) {
-        result.output = read_up_to(plumbing.output_reader, *run.output_reader_leaves_after, deadline);
-        close_if_open(plumbing.output_reader);
-    } else if (plumbing.output_reader >= 0) {
-        const int ms = *run.output_full_drained_after_ms;
-        const timespec pause{ms / 1000, (ms % 1000) * 1'000'000L};
-        nanosleep(&pause, nullptr);
-        result.output = read_up_to(plumbing.output_reader, std::string::npos, deadline);
-        result.output.erase(0, plumbing.output_filler);
-        close_if_open(plumbing.output_reader);
+    // A departing reader goes before the pipe's parts may follow; a draining
+    // one reads until the program has ended.
+    if (std::holds_alternative<out::ReaderGone>(run.output)) {
+        result.output = read_output_pipe(run.output, plumbing, deadline);
+        close_if_open(plumbing.gate.write_end);
+    } else {
+        close_if_open(plumbing.gate.write_end);
+        result.output = read_output_pipe(run.output, plumbing, deadline);
     }
-    close_if_open(plumbing.gate.write_end);
 
-    const int status = wait_sampling(child, deadline, result);
+    const ProcessEnd end = wait_for_process(child, deadline);
     if (feeder > 0) {
-        kill(feeder, SIGKILL);
-        while (waitpid(feeder, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        kill_process(feeder);
     }
+    close_if_open(plumbing.silent_writer);
 
     if (plumbing.captured_output >= 0) {
         result.output = read_all(plumbing.captured_output);
@@ -498,11 +445,11 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
     if (plumbing.captured_errors >= 0) {
         result.errors = read_all(plumbing.captured_errors);
     }
-    if (WIFEXITED(status)) {
-        result.exit_status = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        result.signal = WTERMSIG(status);
-    }
+    result.exit_status = end.exit_status;
+    result.signal = end.signal;
+    result.timed_out = end.timed_out;
+    result.peak_rss_kib = end.peak_rss_kib;
+    result.cpu_seconds = end.cpu_seconds;
     return result;
 }
 

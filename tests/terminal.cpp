@@ -1,10 +1,11 @@
 #include "terminal.hpp"
 
-#include "run_program.hpp"
+#include "child_process.hpp"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,6 +15,42 @@
 #include <unistd.h>
 
 namespace bmi::testing {
+
+namespace {
+
+// The first step of making a pseudo-terminal that fails, and its error;
+// empty if every step succeeds.
+std::string failing_step()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) {
+        return std::string("posix_openpt: ") + std::strerror(errno);
+    }
+    std::string failed;
+    if (grantpt(master) != 0) {
+        failed = "grantpt";
+    } else if (unlockpt(master) != 0) {
+        failed = "unlockpt";
+    } else if (ptsname(master) == nullptr) {
+        failed = "ptsname";
+    }
+    if (!failed.empty()) {
+        failed += std::string(": ") + std::strerror(errno);
+    }
+    close(master);
+    return failed;
+}
+
+}  // namespace
+
+std::optional<std::string> no_pseudo_terminal()
+{
+    static const std::string failed = failing_step();
+    if (failed.empty()) {
+        return std::nullopt;
+    }
+    return "no pseudo-terminal on this machine (" + failed + ")";
+}
 
 Terminal::Terminal(const std::vector<std::string>& command, const std::vector<std::string>& environment,
                    bool nonblocking)

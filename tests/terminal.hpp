@@ -3,6 +3,8 @@
 // A program in a pseudo-terminal, as a person at a console meets it: what
 // appears on screen is read as it comes, and keys are typed into it.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,23 @@
 #include <vector>
 
 namespace bmi::testing {
+
+// Why this machine gives no pseudo-terminal (a builder may have none), if it
+// gives none; nullopt if it does.
+std::optional<std::string> no_pseudo_terminal();
+
+// The fixture of tests that need a pseudo-terminal: where the machine gives
+// none, they skip, saying why, rather than fail.
+template <class Base = ::testing::Test>
+class NeedsPseudoTerminal : public Base {
+protected:
+    void SetUp() override
+    {
+        if (const std::optional<std::string> why = no_pseudo_terminal()) {
+            GTEST_SKIP() << *why;
+        }
+    }
+};
 
 class Terminal {
 public:

@@ -4,8 +4,10 @@
 
 #include "crlf.hpp"
 #include "programs.hpp"
+#include "row_name.hpp"
 #include "run_program.hpp"
 #include "terminal.hpp"
+#include "texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ std::string prompts_before_typing(const bmi::Texts& texts)
     return with_crlf(texts.banner) + with_crlf(texts.rule) + with_crlf(texts.weight_prompt);
 }
 
-class OnTerminal : public ::testing::TestWithParam<Program> {};
+class OnTerminal : public bmi::testing::NeedsPseudoTerminal<::testing::TestWithParam<Program>> {};
 
 // Types 60 and 170, each once its prompt is on screen, and expects the
 // verdict, nothing after it, and status 0.
@@ -108,6 +110,6 @@ TEST_P(OnTerminal, EndOfInputAfterTheWeightIsTheHeightFailureWithoutWaiting)
     EXPECT_EQ(WEXITSTATUS(*status), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, OnTerminal, ::testing::ValuesIn(bmi::testing::programs), bmi::testing::program_name);
+INSTANTIATE_TEST_SUITE_P(Terminal, OnTerminal, ::testing::ValuesIn(bmi::testing::programs), bmi::testing::row_name);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // converted.
 
 #include "code_page_932.hpp"
+#include "text_encoding.hpp"
 #include "texts.hpp"
 #include "texts_shift_jis.hpp"
 #include "texts_utf8.hpp"

@@ -5,7 +5,10 @@
 // own control sequences (the cursor hidden and shown again), which are set
 // aside here, with the carriage returns, to compare what a person reads.
 
+#include "row_name.hpp"
+#include "run_program.hpp"
 #include "terminal.hpp"
+#include "texts.hpp"
 #include "texts_utf8.hpp"
 #include "windows_program.hpp"
 
@@ -23,6 +26,7 @@
 
 namespace {
 
+using bmi::testing::NeedsPseudoTerminal;
 using bmi::testing::Terminal;
 
 // The screen's text: without escape sequences (ESC [ ... final byte) and
@@ -62,7 +66,7 @@ std::vector<std::string> utf8_environment()
 
 class Console {
 public:
-    // The program alone, or `command` under wine.
+    // The program under wine, or another `command`.
     Console() : terminal_(bmi::testing::windows_program_command(), utf8_environment()) {}
     explicit Console(const std::vector<std::string>& command) : terminal_(command, utf8_environment()) {}
 
@@ -123,10 +127,13 @@ private:
     std::string screen_;
 };
 
+// Each test skips, saying why, where the machine has no pseudo-terminals.
+class WindowsConsole : public NeedsPseudoTerminal<> {};
+
 const std::string prompts_before_typing =
     std::string(shown.banner) + std::string(shown.rule) + std::string(shown.weight_prompt);
 
-TEST(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfterTheSecondEnter)
+TEST_F(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfterTheSecondEnter)
 {
     Console console;
     ASSERT_TRUE(console.started());
@@ -145,7 +152,7 @@ TEST(WindowsConsole, ShowsTheJapaneseTextsPromptBeforeEachReadAndTheVerdictAfter
     EXPECT_EQ(console.exit_status(), std::optional<int>(0));
 }
 
-TEST(WindowsConsole, ShowsTheFailureLineInJapanese)
+TEST_F(WindowsConsole, ShowsTheFailureLineInJapanese)
 {
     Console console;
     ASSERT_TRUE(console.started());
@@ -162,7 +169,7 @@ TEST(WindowsConsole, ShowsTheFailureLineInJapanese)
 // at code page 932. (That the program leaves the code page as it found it
 // is checked in .ci/windows, by what it imports: wine keeps no code page set
 // by a program once it has ended, so a console here could not tell.)
-class WindowsConsoleCodePage : public ::testing::TestWithParam<int> {};
+class WindowsConsoleCodePage : public NeedsPseudoTerminal<::testing::TestWithParam<int>> {};
 
 TEST_P(WindowsConsoleCodePage, ShowsTheJapaneseTextsWhateverTheCodePage)
 {
@@ -192,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleCodePage, ::testing::Valu
 // silent until read_to_end gives up.) SIGINT reaches wine's own processes
 // too, and now and then one of them says so ("wine client error:...") as it
 // goes: that line is wine's, not the program's.
-TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
+TEST_F(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 {
     Console console;
     ASSERT_TRUE(console.started());
@@ -214,7 +221,7 @@ TEST(WindowsConsole, CtrlCAtTheWeightPromptEndsTheProgramAtOnce)
 // not the end of the input. The program ends at once and writes nothing
 // more, neither the failure line nor anything else; its status is
 // STATUS_CONTROL_C_EXIT, of which a Unix parent sees the low byte.
-class WindowsConsoleCtrlCKey : public ::testing::TestWithParam<bool> {};
+class WindowsConsoleCtrlCKey : public NeedsPseudoTerminal<::testing::TestWithParam<bool>> {};
 
 TEST_P(WindowsConsoleCtrlCKey, EndsTheProgramAtOnceWithNothingMoreWritten)
 {
@@ -262,7 +269,7 @@ void PrintTo(const TypedLine& line, std::ostream* os)
     *os << line.name;
 }
 
-class WindowsConsoleTyped : public ::testing::TestWithParam<TypedLine> {};
+class WindowsConsoleTyped : public NeedsPseudoTerminal<::testing::TestWithParam<TypedLine>> {};
 
 TEST_P(WindowsConsoleTyped, IsReadAsTyped)
 {
@@ -285,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleTyped, ::testing::Values(
               std::string(shown.weight_not_a_number), 1},
     TypedLine{"FullWidthSpaceBeforeTheAnswers", "\xe3\x80\x80" "60 170", std::string(shown.weight_not_a_number), 1},
     TypedLine{"TabBetweenTheAnswers", "60\t170", std::string(shown.height_prompt) + std::string(shown.normal), 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    bmi::testing::row_name);
 // clang-format on
 
 }  // namespace

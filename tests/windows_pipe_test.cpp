@@ -9,6 +9,7 @@
 // which need no parent: standard input a directory, or closed.
 
 #include "dialogue_cases.hpp"
+#include "row_name.hpp"
 #include "run_program.hpp"
 #include "windows_pipe_scenarios.hpp"
 #include "windows_program.hpp"
@@ -22,6 +23,7 @@
 
 namespace {
 
+namespace in = bmi::testing::in;
 using bmi::testing::Ending;
 using bmi::testing::expected_transcript;
 using bmi::testing::PipeScenario;
@@ -104,21 +106,21 @@ int total_wait_ms(const PipeScenario& scenario)
 }
 
 struct PipeCase {
-    const char* scenario;
+    const char* name;     // of the scenario
     Transcript expected;  // with LF line ends
 };
 
 void PrintTo(const PipeCase& c, std::ostream* os)
 {
-    *os << c.scenario;
+    *os << c.name;
 }
 
 class WindowsPipes : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(WindowsPipes, ReadAndWriteAsAFileWouldWithoutSpinning)
 {
-    const PipeScenario* scenario = bmi::testing::find_pipe_scenario(GetParam().scenario);
-    ASSERT_NE(scenario, nullptr) << GetParam().scenario;
+    const PipeScenario* scenario = bmi::testing::find_pipe_scenario(GetParam().name);
+    ASSERT_NE(scenario, nullptr) << GetParam().name;
     ASSERT_FALSE(pipe_parent().empty()) << "no pipe parent for this program's word size: configure with "
                                            "BMI_CHECK_WINDOWS_PIPE_PARENT_64 and _32";
     const ParentReport report = run_in_pipes(*scenario);
@@ -147,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Pipe, WindowsPipes, ::testing::Values(
     // Nothing was read: what the program wrote stayed in the pipe.
     PipeCase{"NoWaitOutputReaderLeaves", {"", std::string(texts.write_failed), 1}},
     PipeCase{"OutputReaderConnectsLate", normal}),
-    [](const auto& test) { return std::string(test.param.scenario); });
+    bmi::testing::row_name);
 // clang-format on
 
 struct ReadErrorCase {
@@ -173,8 +175,8 @@ TEST_P(WindowsReadError, IsToldAsOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, WindowsReadError,
-                         ::testing::Values(ReadErrorCase{"Directory", {.input_path = "."}},
-                                           ReadErrorCase{"Closed", {.input_closed = true}}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         ::testing::Values(ReadErrorCase{"Directory", {.input = in::Path{"."}}},
+                                           ReadErrorCase{"Closed", {.input = in::Closed{}}}),
+                         bmi::testing::row_name);
 
 }  // namespace

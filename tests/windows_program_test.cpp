@@ -4,22 +4,29 @@
 // has gone, each of which must end in the failure line and status 1. Windows
 // has no SIGPIPE: the program itself must notice the broken pipe.
 
+#include "crlf.hpp"
 #include "dialogue_cases.hpp"
+#include "row_name.hpp"
 #include "run_program.hpp"
+#include "texts.hpp"
 #include "windows_program.hpp"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
 
+namespace in = bmi::testing::in;
+namespace out = bmi::testing::out;
+using bmi::testing::dialogue_case;
 using bmi::testing::DialogueCase;
 using bmi::testing::failure_cases;
 using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
 using bmi::testing::reader_leaves;
+using bmi::testing::row_name;
 using bmi::testing::run_windows_program;
 using bmi::testing::Transcript;
 using bmi::testing::verdict_cases;
@@ -34,9 +41,7 @@ class WindowsDialogue : public ::testing::TestWithParam<DialogueCase> {};
 TEST_P(WindowsDialogue, WritesTheseBytesWithCrLfAndStatus)
 {
     const DialogueCase& c = GetParam();
-    ProgramRun run;
-    run.input = c.input;
-    const ProgramResult result = run_windows_program(run);
+    const ProgramResult result = run_windows_program({.input = in::File{c.input}});
     const Transcript expected = bmi::testing::expected_transcript(texts, c.ending);
     EXPECT_EQ(result.output, with_crlf(expected.output));
     EXPECT_EQ(result.errors, with_crlf(expected.errors));
@@ -44,11 +49,9 @@ TEST_P(WindowsDialogue, WritesTheseBytesWithCrLfAndStatus)
     EXPECT_EQ(result.exit_status, expected.exit_status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdicts, WindowsDialogue, ::testing::ValuesIn(verdict_cases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Verdicts, WindowsDialogue, ::testing::ValuesIn(verdict_cases), row_name);
 
-INSTANTIATE_TEST_SUITE_P(Failures, WindowsDialogue, ::testing::ValuesIn(failure_cases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, WindowsDialogue, ::testing::ValuesIn(failure_cases), row_name);
 
 // Standard input a pipe, whose end comes when its writer has gone: that end
 // ends the input (wine reads it as nothing, successfully, as a writer's
@@ -58,10 +61,8 @@ class WindowsPipedInput : public ::testing::TestWithParam<DialogueCase> {};
 TEST_P(WindowsPipedInput, EndsWhenTheWriterHasGone)
 {
     const DialogueCase& c = GetParam();
-    ProgramRun run;
-    run.streamed_input = {{c.input}};
-    run.time_limit_seconds = 20;
-    const ProgramResult result = run_windows_program(run);
+    const ProgramResult result =
+        run_windows_program({.input = in::Pipe{.then = {{c.input}}}, .time_limit_seconds = 20});
     const Transcript expected = bmi::testing::expected_transcript(texts, c.ending);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.output, with_crlf(expected.output));
@@ -69,14 +70,12 @@ TEST_P(WindowsPipedInput, EndsWhenTheWriterHasGone)
     EXPECT_EQ(result.exit_status, expected.exit_status);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Pipe, WindowsPipedInput, ::testing::Values(
-    DialogueCase{"LineByLine", "60\n170\n", bmi::testing::Ending::normal},
-    DialogueCase{"NoFinalLineEnd", "66.56\n160", bmi::testing::Ending::obese},
-    DialogueCase{"EndAfterWeight", "60\n", bmi::testing::Ending::height_not_a_number},
-    DialogueCase{"Empty", " ", bmi::testing::Ending::weight_not_a_number}),
-    [](const auto& test) { return std::string(test.param.name); });
-// clang-format on
+// A verdict, one without a final line end, and an end where each answer
+// should be.
+INSTANTIATE_TEST_SUITE_P(Pipe, WindowsPipedInput,
+                         ::testing::Values(dialogue_case("LineByLine"), dialogue_case("NoFinalLineEnd"),
+                                           dialogue_case("EndAfterWeight"), dialogue_case("OnlyWhiteSpace")),
+                         row_name);
 
 struct LostOutputCase {
     const char* name;
@@ -109,14 +108,14 @@ const std::string height_prompt_lines = with_crlf(bmi::testing::up_to_height(tex
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Hostile, WindowsLostOutput, ::testing::Values(
-    LostOutputCase{"OutputClosed", {.input = "60\n170\n", .output_closed = true}, ""},
-    LostOutputCase{"OutputFull", {.input = "60\n170\n", .output_path = "/dev/full"}, ""},
+    LostOutputCase{"OutputClosed", {.input = in::File{"60\n170\n"}, .output = out::Closed{}}, ""},
+    LostOutputCase{"OutputFull", {.input = in::File{"60\n170\n"}, .output = out::Path{"/dev/full"}}, ""},
     LostOutputCase{"ReaderGoneAtStart", reader_leaves(0, "", "60\n170\n"), ""},
     LostOutputCase{"ReaderGoneAfterWeightPrompt", reader_leaves(weight_prompt_lines.size(), "", "60\n170\n"),
                    weight_prompt_lines},
     LostOutputCase{"ReaderGoneAfterHeightPrompt", reader_leaves(height_prompt_lines.size(), "60\n", "170\n"),
                    height_prompt_lines}),
-    [](const auto& test) { return std::string(test.param.name); });
+    row_name);
 // clang-format on
 
 }  // namespace

@@ -17,8 +17,13 @@ file(REAL_PATH "${loader}" loader)
 cmake_path(GET loader PARENT_PATH library_dir)
 cmake_path(GET library_dir PARENT_PATH target_root)
 
+# Where the machine has the target's own C library too (Debian's libc6:arm64,
+# which the arm64 package's dependency scan needs), its loader's default
+# folders lead the cross loader to that library, of another build, and the
+# pair hangs at the first fork. The library path keeps loader and library one
+# pair.
 find_program(BMI_CHECK_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${BMI_CHECK_QEMU_AARCH64};-L;${target_root}")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${BMI_CHECK_QEMU_AARCH64};-L;${target_root};-E;LD_LIBRARY_PATH=${library_dir}")
 
 set(CMAKE_FIND_ROOT_PATH "${target_root}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

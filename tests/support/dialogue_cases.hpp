@@ -9,7 +9,10 @@
 
 #include "texts.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -163,5 +166,19 @@ inline const std::vector<DialogueCase> failure_cases{
     DialogueCase{"InfinityOverInfinity", "1e400\n-1e400\n", Ending::no_index},
     DialogueCase{"QuotientTooLarge", "1e300\n1e-300\n", Ending::no_index},
 };
+
+// The row of either table of that name, for a test that runs only some of
+// them; a name that neither has ends the test program.
+inline const DialogueCase& dialogue_case(std::string_view name)
+{
+    for (const std::vector<DialogueCase>* table : {&verdict_cases, &failure_cases}) {
+        const auto row =
+            std::find_if(table->begin(), table->end(), [&](const DialogueCase& c) { return c.name == name; });
+        if (row != table->end()) {
+            return *row;
+        }
+    }
+    throw std::invalid_argument("no dialogue case named " + std::string(name));
+}
 
 }  // namespace bmi::testing
