@@ -12,8 +12,8 @@
 #include "native_handle.hpp"
 #include "text_encoding.hpp"
 
-#include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace bmi {
@@ -23,6 +23,16 @@ NativeHandle standard_input();
 NativeHandle standard_output();
 NativeHandle standard_error();
 
+// The most a read of standard input takes at once. Read from a file in
+// blocks of this size, a long input took 8 to 13% less time than in blocks
+// of 64 KiB, and about as long as in blocks of 1 MiB (bench/README.md).
+inline constexpr std::size_t input_buffer_size = std::size_t{256} * 1024;
+
+// Standard input's buffer, the same one on every call: in static storage,
+// since on the stack the stack-clash protection would touch each of its
+// pages at every start, and a short dialogue touches only the first.
+std::span<unsigned char, input_buffer_size> standard_input_buffer();
+
 // Standard input, read a block at a time. A read returns whatever is there,
 // so at a console it returns as soon as a line has been typed.
 struct ConsoleInput {
@@ -31,8 +41,8 @@ struct ConsoleInput {
     std::size_t end = 0;
     bool ended = false;   // no more bytes: the end of the input, or an error reading it
     bool failed = false;  // the input ended in an error, not at its end
-    // Only bytes below `end` are ever read, so the buffer is left uninitialised.
-    std::array<unsigned char, 4096> buffer;
+    // Only bytes below `end` are ever read.
+    std::span<unsigned char, input_buffer_size> buffer;
 };
 
 namespace detail {

@@ -1,5 +1,6 @@
 #include "console.hpp"
 
+#include <array>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -19,6 +20,12 @@ NativeHandle standard_output()
 NativeHandle standard_error()
 {
     return STDERR_FILENO;
+}
+
+std::span<unsigned char, input_buffer_size> standard_input_buffer()
+{
+    static std::array<unsigned char, input_buffer_size> buffer;
+    return buffer;
 }
 
 namespace {

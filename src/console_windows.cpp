@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -35,6 +36,13 @@ NativeHandle standard_output()
 NativeHandle standard_error()
 {
     return GetStdHandle(STD_ERROR_HANDLE);
+}
+
+// Aligned for the UTF-16 units that a console is read in (read_console).
+std::span<unsigned char, input_buffer_size> standard_input_buffer()
+{
+    alignas(wchar_t) static std::array<unsigned char, input_buffer_size> buffer;
+    return buffer;
 }
 
 namespace {
@@ -194,9 +202,19 @@ bool write_to_console(HANDLE handle, std::string_view text, TextEncoding encodin
 // either encoding.
 constexpr unsigned char not_ascii = 0x80;
 
+// The most UTF-16 units a console read asks for: a line as long as anyone
+// types, and far less than Windows 7's console would take in one request
+// (about 31,000 units). They take twice as many bytes of the input's buffer.
+constexpr DWORD console_units = 4096;
+static_assert(console_units * sizeof(wchar_t) <= input_buffer_size);
+
 // Reads a line, or what is left of one, from a console. Each ASCII unit is
 // its own byte; Ctrl-Z arrives as U+001A, with which no number starts, so it
 // ends the dialogue just as the end of the input does.
+//
+// The units are read into the input's own buffer, and each is made a byte
+// in place, in order: unit i lies at bytes 2i and 2i + 1, so byte i is
+// written only once unit i has been read, and no later unit lies under it.
 //
 // With processed input (a console's default, left as it is), Ctrl-C is not
 // put in the input: the console makes the pending read return successfully
@@ -208,9 +226,8 @@ constexpr unsigned char not_ascii = 0x80;
 // default handler would, whichever comes first, and installs no handler.
 void read_console(HANDLE handle, ConsoleInput& input)
 {
-    std::array<wchar_t, std::tuple_size_v<decltype(input.buffer)>> units;
     DWORD count = 0;
-    if (ReadConsoleW(handle, units.data(), static_cast<DWORD>(units.size()), &count, nullptr) == 0) {
+    if (ReadConsoleW(handle, input.buffer.data(), console_units, &count, nullptr) == 0) {
         input.ended = true;
         input.failed = true;
         return;
@@ -219,7 +236,9 @@ void read_console(HANDLE handle, ConsoleInput& input)
         ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
     }
     for (DWORD i = 0; i < count; ++i) {
-        input.buffer[i] = units[i] < 0x80 ? static_cast<unsigned char>(units[i]) : not_ascii;
+        wchar_t unit = 0;
+        std::memcpy(&unit, input.buffer.data() + i * sizeof unit, sizeof unit);
+        input.buffer[i] = unit < 0x80 ? static_cast<unsigned char>(unit) : not_ascii;
     }
     input.next = 0;
     input.end = count;

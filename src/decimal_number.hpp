@@ -27,6 +27,12 @@ inline constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
 // (-1)^negative * 0.d1 d2 ... dn * 10^exponent, d1 non-zero, with n =
 // digit_count; n = 0 is a zero and its exponent is then 0.
 struct DecimalNumber {
+    // Written out, not defaulted, so that the digits stay uninitialised even
+    // where a record is value-initialised, as std::optional's in-place
+    // constructor does: zeroing them would cost more than scanning a short
+    // answer.
+    DecimalNumber() {}
+
     bool negative = false;
     int digit_count = 0;
     // Only the first digit_count are ever read; the rest is left uninitialised.

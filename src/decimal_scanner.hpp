@@ -5,17 +5,30 @@
 // infinity and NaN forms. Scanning checks the syntax and records the digits;
 // decimal_to_double does the arithmetic.
 
+#include "byte_runs.hpp"
 #include "decimal_number.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace bmi {
 
 // A byte source has:
 //   int next();          // the next byte as 0..255, or a negative value at the end
 //   void put_back(int);  // give back the byte just taken, for the next read
-// Only the last byte taken is ever given back.
+//   std::span<const unsigned char> available();
+//                        // the bytes that follow, as many as are at hand
+//                        // without reading further (perhaps none)
+//   void skip(std::size_t count);
+//                        // take the first `count` bytes of those at once
+// Only the last byte that next() took is ever given back, and never after a
+// skip. The bytes at hand are where the long runs (white space, digits) are
+// found many at a time; a source may have none, and every byte then comes
+// through next().
 
 namespace detail {
 
@@ -30,28 +43,93 @@ constexpr bool is_space(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-constexpr void add_capped(std::int64_t& count, std::int64_t digit)
+constexpr void append_digit_capped(std::int64_t& count, std::int64_t digit)
 {
     if (count < exponent_cap) {
         count = count * 10 + digit;
     }
 }
 
-constexpr void increment_capped(std::int64_t& count)
+// A count never passes exponent_cap, nor does what is added to it, so the
+// sum cannot overflow before the cap is applied.
+constexpr void add_capped(std::int64_t& count, std::size_t run)
 {
-    if (count < exponent_cap) {
-        ++count;
-    }
+    const auto added = static_cast<std::int64_t>(std::min<std::uint64_t>(run, exponent_cap));
+    count = std::min(count + added, exponent_cap);
 }
 
-constexpr void keep_digit(DecimalNumber& number, int digit)
+// Takes white space; returns the first byte that is not white space.
+template <class Runs, class Source>
+int skip_spaces(Source& source)
 {
-    if (number.digit_count < max_significant_digits) {
-        number.digits[static_cast<std::size_t>(number.digit_count)] = static_cast<std::uint8_t>(digit);
-        ++number.digit_count;
-    } else if (digit != 0) {
-        number.digits_dropped = true;
+    int c = source.next();
+    while (is_space(c)) {
+        const std::span<const unsigned char> bytes = source.available();
+        source.skip(Runs::spaces(bytes.data(), bytes.size()));
+        c = source.next();
     }
+    return c;
+}
+
+// Takes the run of zeros that c starts, counting them into `count`; returns
+// the byte after the run.
+template <class Runs, class Source>
+int skip_zeros(Source& source, int c, std::int64_t& count)
+{
+    while (c == '0') {
+        const std::span<const unsigned char> bytes = source.available();
+        const std::size_t zeros = Runs::zeros(bytes.data(), bytes.size());
+        add_capped(count, 1 + zeros);
+        source.skip(zeros);
+        c = source.next();
+    }
+    return c;
+}
+
+// Past the kept digits: takes the rest of the run of digits that c starts,
+// counting them into `count`, and notes only whether one was not zero;
+// returns the byte after the run. Until one is, the run is taken as zeros,
+// and from then on as any digits.
+template <class Runs, class Source>
+int drop_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
+{
+    while (is_digit(c)) {
+        number.digits_dropped = number.digits_dropped || c != '0';
+        const std::span<const unsigned char> bytes = source.available();
+        const std::size_t run =
+            number.digits_dropped ? Runs::digits(bytes.data(), bytes.size()) : Runs::zeros(bytes.data(), bytes.size());
+        add_capped(count, 1 + run);
+        source.skip(run);
+        c = source.next();
+    }
+    return c;
+}
+
+// Takes the run of digits that c starts, keeping as many as the record has
+// room for and dropping the rest, and counting them all into `count`;
+// returns the byte after the run. The first digit kept must not be a zero.
+// The digits kept are few, so they are taken one at a time, but from the
+// bytes at hand, with the record and the count written once for each part
+// of the run found there.
+template <class Runs, class Source>
+int take_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
+{
+    while (is_digit(c) && number.digit_count < max_significant_digits) {
+        const std::span<const unsigned char> bytes = source.available();
+        const std::size_t room = static_cast<std::size_t>(max_significant_digits - number.digit_count) - 1;
+        const std::size_t end = std::min(bytes.size(), room);
+        std::uint8_t* kept = number.digits.data() + number.digit_count;
+        kept[0] = static_cast<std::uint8_t>(c - '0');
+        std::size_t run = 0;
+        for (; run < end && is_digit(bytes[run]); ++run) {
+            kept[run + 1] = static_cast<std::uint8_t>(bytes[run] - '0');
+        }
+        number.digit_count += 1 + static_cast<int>(run);
+        add_capped(count, 1 + run);
+        source.skip(run);
+        c = source.next();
+    }
+    return drop_digits<Runs>(source, c, number, count);
 }
 
 }  // namespace detail
@@ -66,47 +144,44 @@ constexpr void keep_digit(DecimalNumber& number, int digit)
 // the number is 1, "1e+" is consumed and "x" is left.
 //
 // One pass over the syntax in the order the bytes come, kept in one piece so
-// that the look-ahead can be followed from top to bottom.
-template <class Source>
+// that the look-ahead can be followed from top to bottom; the runs of white
+// space and digits are taken by the functions above, with Runs (ByteRuns,
+// the build's own, unless a test gives another) finding where each ends.
+// Every path returns the one object `scanned`, so that the record, some
+// 800 bytes, is written where the caller gets it instead of copied there.
+template <class Runs = ByteRuns, class Source>
 std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability-function-cognitive-complexity)
 {
     using detail::is_digit;
-    DecimalNumber number;
-    int c = source.next();
-    while (detail::is_space(c)) {
-        c = source.next();
-    }
+    std::optional<DecimalNumber> scanned{std::in_place};
+    DecimalNumber& number = *scanned;
+    int c = detail::skip_spaces<Runs>(source);
     if (c == '+' || c == '-') {
         number.negative = c == '-';
         c = source.next();
     }
 
-    bool has_digits = false;
+    bool has_digits = is_digit(c);
+    std::int64_t leading_zeros = 0;   // not significant, and not counted in the exponent
     std::int64_t integer_digits = 0;  // significant digits before the full stop
-    for (; is_digit(c); c = source.next()) {
-        has_digits = true;
-        if (number.digit_count == 0 && c == '0') {
-            continue;  // leading zero
-        }
-        detail::keep_digit(number, c - '0');
-        detail::increment_capped(integer_digits);
-    }
+    c = detail::skip_zeros<Runs>(source, c, leading_zeros);
+    c = detail::take_digits<Runs>(source, c, number, integer_digits);
     std::int64_t leading_fraction_zeros = 0;
     if (c == '.') {
-        for (c = source.next(); is_digit(c); c = source.next()) {
-            has_digits = true;
-            if (number.digit_count == 0 && c == '0') {
-                detail::increment_capped(leading_fraction_zeros);
-                continue;
-            }
-            detail::keep_digit(number, c - '0');
+        c = source.next();
+        has_digits = has_digits || is_digit(c);
+        if (number.digit_count == 0) {
+            c = detail::skip_zeros<Runs>(source, c, leading_fraction_zeros);
         }
+        std::int64_t fraction_digits = 0;  // the full stop's place is integer_digits
+        c = detail::take_digits<Runs>(source, c, number, fraction_digits);
     }
     if (!has_digits) {
         if (c >= 0) {
             source.put_back(c);
         }
-        return std::nullopt;
+        scanned.reset();
+        return scanned;
     }
 
     std::int64_t exponent = 0;
@@ -118,7 +193,7 @@ std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability
             c = source.next();
         }
         for (; is_digit(c); c = source.next()) {
-            detail::add_capped(exponent, c - '0');
+            detail::append_digit_capped(exponent, c - '0');
         }
         if (negative_exponent) {
             exponent = -exponent;
@@ -131,7 +206,7 @@ std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability
     if (number.digit_count > 0) {
         number.exponent = integer_digits - leading_fraction_zeros + exponent;
     }
-    return number;
+    return scanned;
 }
 
 }  // namespace bmi

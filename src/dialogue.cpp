@@ -39,8 +39,7 @@ int fail(NativeHandle diagnostics, const Texts& texts, std::string_view message)
 int run_dialogue_leaving_streams_open(const Texts& texts, NativeHandle input, NativeHandle output,
                                       NativeHandle diagnostics)
 {
-    ConsoleInput console;  // not value-initialised: its buffer need not be zeroed
-    console.handle = input;
+    ConsoleInput console{.handle = input, .buffer = standard_input_buffer()};
     if (!write_texts(output, texts.encoding, {texts.banner, texts.rule, texts.weight_prompt})) {
         return fail(diagnostics, texts, texts.write_failed);
     }

@@ -3,6 +3,9 @@
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 
+#include <cstddef>
+#include <span>
+
 namespace bmi {
 
 namespace {
@@ -12,6 +15,12 @@ struct ConsoleSource {
 
     int next() { return read_byte(input); }
     void put_back(int /*byte*/) { unread_byte(input); }  // still in the console's buffer
+    // What the last read brought that is not yet taken.
+    std::span<const unsigned char> available() const
+    {
+        return {input.buffer.data() + input.next, input.end - input.next};
+    }
+    void skip(std::size_t count) { input.next += count; }
 };
 
 }  // namespace

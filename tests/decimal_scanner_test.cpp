@@ -1,19 +1,29 @@
 // Scanning: which bytes form the number, and which stay for the next read.
+// Every case is scanned in each of the ways a source may hand its bytes
+// over, with the runs of white space and digits found by the build's own
+// code or by the portable one; the answers must not depend on either.
 
 #include "bits.hpp"
+#include "byte_runs.hpp"
+#include "byte_runs_portable.hpp"
+#include "console.hpp"
 #include "decimal_number.hpp"
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 #include "string_source.hpp"
+#include "test_scale.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,6 +32,38 @@ using bmi::testing::describe;
 using bmi::testing::StringSource;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr std::size_t whole = std::numeric_limits<std::size_t>::max();
+
+using Scanner = std::optional<bmi::DecimalNumber> (*)(StringSource&);
+
+// A source's bytes one at a time (no block at hand), in blocks of a size,
+// or all at once; and the runs found by which code.
+struct Way {
+    std::string name;
+    std::size_t block;
+    Scanner scan_decimal;
+};
+
+std::string way_name(std::size_t block)
+{
+    return block == 0 ? "one byte at a time" : block == whole ? "all at once" : "blocks of " + std::to_string(block);
+}
+
+std::vector<Way> ways_over(std::initializer_list<std::size_t> blocks)
+{
+    std::vector<Way> ways;
+    for (const std::size_t block : blocks) {
+        ways.push_back({way_name(block) + ", build's runs", block, bmi::scan_decimal<bmi::ByteRuns, StringSource>});
+        if (block != 0) {
+            ways.push_back(
+                {way_name(block) + ", portable runs", block, bmi::scan_decimal<bmi::PortableByteRuns, StringSource>});
+        }
+    }
+    return ways;
+}
+
+// For the short cases of the tables: blocks that end anywhere in them.
+const std::vector<Way> short_ways = ways_over({0, 1, 2, 3, 5, 16, whole});
 
 struct ScanCase {
     std::string_view input;
@@ -29,9 +71,9 @@ struct ScanCase {
     std::string_view rest;
 };
 
-std::optional<double> scan(StringSource& source)
+std::optional<double> scan(StringSource& source, const Way& way)
 {
-    const std::optional<bmi::DecimalNumber> number = bmi::scan_decimal(source);
+    const std::optional<bmi::DecimalNumber> number = way.scan_decimal(source);
     if (!number) {
         return std::nullopt;
     }
@@ -80,11 +122,13 @@ TEST(DecimalScanner, TakesTheLongestNumberAndLeavesTheRest)
              ScanCase{"1e99999999999999999999999", infinity, ""},
              ScanCase{"1e-99999999999999999999999", 0, ""},
          }) {
-        StringSource source{c.input};
-        const std::optional<double> value = scan(source);
-        ASSERT_TRUE(value.has_value()) << c.input;
-        EXPECT_EQ(bits_of(*value), bits_of(c.value)) << c.input << ": " << describe(*value);
-        EXPECT_EQ(source.rest(), c.rest) << c.input;
+        for (const Way& way : short_ways) {
+            StringSource source{c.input, 0, way.block};
+            const std::optional<double> value = scan(source, way);
+            ASSERT_TRUE(value.has_value()) << c.input << ", " << way.name;
+            EXPECT_EQ(bits_of(*value), bits_of(c.value)) << c.input << ", " << way.name << ": " << describe(*value);
+            EXPECT_EQ(source.rest(), c.rest) << c.input << ", " << way.name;
+        }
     }
 }
 
@@ -108,9 +152,11 @@ TEST(DecimalScanner, FindsNoNumberWhereNoneStarts)
              Case{"\x82\x55\x82\x4f"sv, "\x82\x55\x82\x4f"sv},              // and in Shift_JIS
              Case{"\xe3\x80\x80" "5"sv, "\xe3\x80\x80" "5"sv}}) {          // after a full-width space
         // clang-format on
-        StringSource source{c.input};
-        EXPECT_FALSE(scan(source).has_value()) << c.input;
-        EXPECT_EQ(source.rest(), c.rest) << c.input;
+        for (const Way& way : short_ways) {
+            StringSource source{c.input, 0, way.block};
+            EXPECT_FALSE(scan(source, way).has_value()) << c.input << ", " << way.name;
+            EXPECT_EQ(source.rest(), c.rest) << c.input << ", " << way.name;
+        }
     }
 }
 
@@ -123,16 +169,18 @@ TEST(DecimalScanner, RecordsSignificantDigitsAndTheirPlace)
     };
     for (const Case& c : {Case{"0.000123", "123", -3}, Case{"00120.50", "12050", 3}, Case{"1.5e3", "15", 4},
                           Case{"0.0e-5", "", 0}, Case{"-000", "", 0}}) {
-        StringSource source{c.input};
-        const std::optional<bmi::DecimalNumber> number = bmi::scan_decimal(source);
-        ASSERT_TRUE(number.has_value()) << c.input;
-        std::string digits;
-        for (int i = 0; i < number->digit_count; ++i) {
-            digits += static_cast<char>('0' + number->digits[static_cast<std::size_t>(i)]);
+        for (const Way& way : short_ways) {
+            StringSource source{c.input, 0, way.block};
+            const std::optional<bmi::DecimalNumber> number = way.scan_decimal(source);
+            ASSERT_TRUE(number.has_value()) << c.input << ", " << way.name;
+            std::string digits;
+            for (int i = 0; i < number->digit_count; ++i) {
+                digits += static_cast<char>('0' + number->digits[static_cast<std::size_t>(i)]);
+            }
+            EXPECT_EQ(digits, c.digits) << c.input << ", " << way.name;
+            EXPECT_EQ(number->exponent, c.exponent) << c.input << ", " << way.name;
+            EXPECT_FALSE(number->digits_dropped) << c.input << ", " << way.name;
         }
-        EXPECT_EQ(digits, c.digits) << c.input;
-        EXPECT_EQ(number->exponent, c.exponent) << c.input;
-        EXPECT_FALSE(number->digits_dropped) << c.input;
     }
 }
 
@@ -142,20 +190,179 @@ TEST(DecimalScanner, KeepsABoundedNumberOfDigitsAndRemembersTheRest)
     // is remembered; dropped zeros are not.
     const std::string zeros(2000, '0');
     const std::string one_and_zeros = "1" + zeros;
-    StringSource with_zeros_dropped{one_and_zeros};
-    const auto zeros_number = bmi::scan_decimal(with_zeros_dropped);
-    ASSERT_TRUE(zeros_number.has_value());
-    EXPECT_EQ(zeros_number->digit_count, bmi::max_significant_digits);
-    EXPECT_FALSE(zeros_number->digits_dropped);
-    EXPECT_EQ(zeros_number->exponent, 2001);
-
     const std::string with_one = "0." + zeros + "1" + zeros + "1";
-    StringSource with_digit_dropped{with_one};
-    const auto digit_number = bmi::scan_decimal(with_digit_dropped);
-    ASSERT_TRUE(digit_number.has_value());
-    EXPECT_EQ(digit_number->digit_count, bmi::max_significant_digits);
-    EXPECT_TRUE(digit_number->digits_dropped);
-    EXPECT_EQ(digit_number->exponent, -2000);
+    for (const Way& way : ways_over({0, 16, 64, 768, 769, 770, whole})) {
+        StringSource with_zeros_dropped{one_and_zeros, 0, way.block};
+        const auto zeros_number = way.scan_decimal(with_zeros_dropped);
+        ASSERT_TRUE(zeros_number.has_value()) << way.name;
+        EXPECT_EQ(zeros_number->digit_count, bmi::max_significant_digits) << way.name;
+        EXPECT_FALSE(zeros_number->digits_dropped) << way.name;
+        EXPECT_EQ(zeros_number->exponent, 2001) << way.name;
+
+        StringSource with_digit_dropped{with_one, 0, way.block};
+        const auto digit_number = way.scan_decimal(with_digit_dropped);
+        ASSERT_TRUE(digit_number.has_value()) << way.name;
+        EXPECT_EQ(digit_number->digit_count, bmi::max_significant_digits) << way.name;
+        EXPECT_TRUE(digit_number->digits_dropped) << way.name;
+        EXPECT_EQ(digit_number->exponent, -2000) << way.name;
+    }
+}
+
+// Random texts of one or two numbers, whose runs of white space and digits
+// end near the places where a fast path changes its step or a source its
+// block: 16 and 64 bytes (a vector, and a step of four), 4096 (a page, and a
+// pipe's smallest write), 65536 (a pipe's buffer) and the input's buffer.
+// Read in each way, they must give what they give one byte at a time: the
+// same records, and the same rest of the text after each.
+
+constexpr std::size_t edges[] = {16, 64, 4096, 65536, bmi::input_buffer_size};
+
+struct TextMaker {
+    std::mt19937_64 random;
+    std::string text;
+    // One part of a text in three may end past 64 KiB, for time: scanned
+    // one byte at a time, a long text is slow.
+    bool long_part_left = false;
+
+    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
+
+    // How long the next part is: a few bytes, or up to some bytes either
+    // side of the next multiple of an edge.
+    std::size_t part_length()
+    {
+        if (below(3) == 0) {
+            return below(20);
+        }
+        std::size_t edge = edges[below(3)];
+        if (long_part_left && below(2) == 0) {
+            edge = edges[3 + below(2)];
+            long_part_left = false;
+        }
+        const std::size_t target = (text.size() / edge + 1) * edge + below(7);
+        return target - 3 - std::min(text.size(), target - 3);
+    }
+
+    void white_space()
+    {
+        static constexpr std::string_view kinds = " \t\n\v\f\r";
+        const std::size_t length = part_length();
+        const std::size_t style = below(3);  // one kind, any kind, or spaces
+        const char one = kinds[below(kinds.size())];
+        for (std::size_t i = 0; i < length; ++i) {
+            text += style == 0 ? one : style == 1 ? kinds[below(kinds.size())] : ' ';
+        }
+    }
+
+    // Zeros, any digits, nines, or zeros with one other digit somewhere
+    // (past the 769 kept, as often as not).
+    void digits()
+    {
+        const std::size_t length = part_length();
+        const std::size_t style = below(4);
+        const std::size_t other = length == 0 ? 0 : below(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            char digit = '0';
+            if (style == 1) {
+                digit = static_cast<char>('0' + below(10));
+            } else if (style == 2) {
+                digit = '9';
+            } else if (style == 3 && i == other) {
+                digit = static_cast<char>('1' + below(9));
+            }
+            text += digit;
+        }
+    }
+
+    void number()
+    {
+        white_space();
+        static constexpr std::string_view signs[] = {"", "", "+", "-", "+-", "."};
+        text += signs[below(std::size(signs))];
+        digits();
+        if (below(2) == 0) {
+            text += '.';
+            digits();
+        }
+        if (below(3) == 0) {
+            static constexpr std::string_view exponents[] = {"e", "E", "e+", "e-", "E-"};
+            text += exponents[below(std::size(exponents))];
+            text += std::string(below(3) == 0 ? 0 : below(25), static_cast<char>('0' + below(10)));
+        }
+        static constexpr std::string_view ends[] = {"", " ", "\n", "x", ".", ",", "e", "+"};
+        text += ends[below(std::size(ends))];
+        if (below(4) == 0) {
+            text += std::string(1, static_cast<char>(below(256)));
+        }
+    }
+};
+
+struct Scanned {
+    std::optional<bmi::DecimalNumber> number;
+    std::size_t position;
+};
+
+// Up to two numbers, as the dialogue reads them, and where each left the text.
+std::vector<Scanned> scan_twice(std::string_view text, const Way& way)
+{
+    StringSource source{text, 0, way.block};
+    std::vector<Scanned> scanned;
+    for (int n = 0; n < 2; ++n) {
+        scanned.push_back({way.scan_decimal(source), source.position});
+        if (!scanned.back().number) {
+            break;
+        }
+    }
+    return scanned;
+}
+
+std::string describe_record(const std::optional<bmi::DecimalNumber>& number)
+{
+    if (!number) {
+        return "no number";
+    }
+    std::string digits;
+    for (int i = 0; i < number->digit_count; ++i) {
+        digits += static_cast<char>('0' + number->digits[static_cast<std::size_t>(i)]);
+    }
+    return std::string(number->negative ? "-" : "+") + "0." + digits.substr(0, 20) + "... (" +
+           std::to_string(number->digit_count) + " digits" + (number->digits_dropped ? ", more dropped" : "") + ") e" +
+           std::to_string(number->exponent);
+}
+
+bool same_record(const std::optional<bmi::DecimalNumber>& a, const std::optional<bmi::DecimalNumber>& b)
+{
+    if (!a || !b) {
+        return a.has_value() == b.has_value();
+    }
+    return a->negative == b->negative && a->digit_count == b->digit_count &&
+           std::equal(a->digits.begin(), a->digits.begin() + a->digit_count, b->digits.begin()) &&
+           a->digits_dropped == b->digits_dropped && a->exponent == b->exponent;
+}
+
+TEST(DecimalScanner, FastPathsTakeWhatOneByteAtATimeTakes)
+{
+    const std::vector<Way> ways = ways_over({16, 64, 4096, 65536, bmi::input_buffer_size, whole});
+    const Way one_at_a_time = ways_over({0}).front();
+    const int count = bmi::testing::scaled(100);
+    for (int n = 0; n < count; ++n) {
+        TextMaker maker{std::mt19937_64(static_cast<std::uint64_t>(n)), {}, n % 3 == 0};
+        maker.number();
+        if (maker.below(2) == 0) {
+            maker.number();
+        }
+        const std::vector<Scanned> expected = scan_twice(maker.text, one_at_a_time);
+        for (const Way& way : ways) {
+            const std::vector<Scanned> scanned = scan_twice(maker.text, way);
+            ASSERT_EQ(scanned.size(), expected.size()) << "text " << n << ", " << way.name;
+            for (std::size_t i = 0; i < scanned.size(); ++i) {
+                ASSERT_TRUE(same_record(scanned[i].number, expected[i].number))
+                    << "text " << n << " (" << maker.text.size() << " bytes), number " << i << ", " << way.name << ": "
+                    << describe_record(scanned[i].number) << ", one at a time " << describe_record(expected[i].number);
+                ASSERT_EQ(scanned[i].position, expected[i].position)
+                    << "text " << n << ", number " << i << ", " << way.name;
+            }
+        }
+    }
 }
 
 }  // namespace

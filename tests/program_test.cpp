@@ -2,6 +2,7 @@
 // output and standard error out byte for byte, and the exit status. Each
 // test runs on each program, with the texts in that program's encoding.
 
+#include "console.hpp"
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
 #include "row_name.hpp"
@@ -10,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 namespace in = bmi::testing::in;
 namespace out = bmi::testing::out;
 using bmi::testing::DialogueCase;
+using bmi::testing::Ending;
 using bmi::testing::expected_transcript;
 using bmi::testing::failure_cases;
 using bmi::testing::Program;
@@ -52,6 +56,33 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, Dialogue,
 
 INSTANTIATE_TEST_SUITE_P(Failures, Dialogue,
                          ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(failure_cases)),
+                         dialogue_name);
+
+// Answers cut in two by the end of the program's first read. From a file,
+// that read takes exactly a buffer's worth, input_buffer_size bytes: here a
+// run of white space, a number, or the byte after a number that is given
+// back for the next read ends that read or goes on past it.
+std::vector<DialogueCase> read_edge_cases()
+{
+    const auto spaces_then = [](const std::string& last_of_the_read, const std::string& next_read) {
+        return std::string(bmi::input_buffer_size - last_of_the_read.size(), ' ') + last_of_the_read + next_read;
+    };
+    return {
+        {"WhiteSpaceFillsTheFirstRead", spaces_then("", "60\n170\n"), Ending::normal},
+        {"WhiteSpaceGoesOnPastIt", spaces_then("", "   \n60\n170\n"), Ending::normal},
+        {"WeightAcrossIt", spaces_then("6", "0\n170\n"), Ending::normal},
+        {"WeightEndsIt", spaces_then("60", "\n170\n"), Ending::normal},
+        {"ByteAfterTheWeightGivenBackAcrossIt", spaces_then("60", "x170\n"), Ending::height_not_a_number},
+        {"FullStopEndsIt", spaces_then("60.", "5\n170\n"), Ending::normal},
+        {"ExponentSignEndsIt", spaces_then("60e+", "0\n170\n"), Ending::normal},
+        {"DanglingExponentEndsIt", spaces_then("60e", "\n170\n"), Ending::normal},
+        {"WhiteSpaceBeforeTheHeightAcrossIt", "60" + std::string(bmi::input_buffer_size, ' ') + "170\n",
+         Ending::normal},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadEdges, Dialogue,
+                         ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(read_edge_cases())),
                          dialogue_name);
 
 class EachProgram : public ::testing::TestWithParam<Program> {};
