@@ -6,9 +6,9 @@
 // took a byte at a time from the source would spend several times the
 // kernel's own cost of reading them.
 //
-// The build picks one implementation by target processor, each a file of
-// its own: byte_runs_sse2.cpp on x86-64, byte_runs_neon.cpp on 64-bit ARM,
-// and byte_runs_portable.cpp, a word at a time, everywhere else and when
+// The build picks one implementation by target processor, each byte_runs.cpp
+// in a folder of its own: sse2/ on x86-64, neon/ on 64-bit ARM, and
+// portable/, a word at a time, everywhere else and when
 // BMI_CHECK_PORTABLE_BYTE_RUNS asks for it.
 //
 // Each function reads bytes[0, size) and nothing past it, and returns the

@@ -1,7 +1,7 @@
 #pragma once
 
 // The runs of byte_runs.hpp found a machine word at a time, in plain C++ for
-// any target and compiler. Every build has it: byte_runs_portable.cpp makes
+// any target and compiler. Every build has it: portable/byte_runs.cpp makes
 // it the build's own where no vector path is picked, and the tests hold the
 // vector paths against it on every target.
 //

@@ -1,13 +1,13 @@
 #pragma once
 
 // The console's streams, each named by the platform's own handle. Each
-// platform has a file of its own behind this interface, and a header naming
-// its handle type that the build puts on the include path: console_posix.cpp
-// reads and writes file descriptors directly, console_windows.cpp the Win32
-// standard handles. Neither goes through the C library's buffered streams,
-// which leaves no stream buffers to allocate and few library functions for
-// the dynamic loader to bind: the program starts in little more than the
-// time of the process.
+// platform has a folder of its own, which the build puts on the include path,
+// with its file behind this interface and a header naming its handle type:
+// posix/console.cpp reads and writes file descriptors directly,
+// windows/console.cpp the Win32 standard handles. Neither goes through the C
+// library's buffered streams, which leaves no stream buffers to allocate and
+// few library functions for the dynamic loader to bind: the program starts
+// in little more than the time of the process.
 
 #include "native_handle.hpp"
 #include "text_encoding.hpp"

@@ -1,8 +1,8 @@
 // The reader's runs of bytes, found many at a time: the build's own
-// (byte_runs_sse2.cpp, byte_runs_neon.cpp or byte_runs_portable.cpp) and the
-// portable one, which every build has, each held against a loop that looks
-// at one byte at a time. Every block is a heap allocation of exactly its
-// size, so that AddressSanitizer reports any read past its end.
+// (src/sse2/, src/neon/ or src/portable/byte_runs.cpp) and the portable one,
+// which every build has, each held against a loop that looks at one byte at
+// a time. Every block is a heap allocation of exactly its size, so that
+// AddressSanitizer reports any read past its end.
 
 #include "byte_runs.hpp"
 #include "byte_runs_portable.hpp"

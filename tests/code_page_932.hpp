@@ -2,8 +2,8 @@
 
 // Conversions between UTF-8 and code page 932 by the platform's own
 // converter, independent of the program: the C library's iconv on POSIX
-// (code_page_932_iconv.cpp), MultiByteToWideChar and WideCharToMultiByte on
-// Windows (code_page_932_windows.cpp).
+// (posix/code_page_932.cpp), MultiByteToWideChar and WideCharToMultiByte on
+// Windows (windows/code_page_932.cpp).
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // A Windows build given pipes of every kind by a Windows parent, both under
-// wine: the parent (pipe_parent_windows.cpp, of the program's own word size)
+// wine: the parent (windows/pipe_parent.cpp, of the program's own word size)
 // makes each kind with CreateNamedPipe as windows_pipe_scenarios.hpp says
 // and reports what the program wrote, its status, and the CPU time it had
 // taken by the end of the scenario's last wait. Each kind must read as the

@@ -2,7 +2,7 @@
 
 // A stream as Win32 names it: a HANDLE, which <windows.h> declares as a
 // pointer to void. Spelled out here so that the dialogue need not include
-// <windows.h>; console_windows.cpp checks that the two agree.
+// <windows.h>; console.cpp here checks that the two agree.
 
 namespace bmi {
 

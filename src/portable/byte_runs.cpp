@@ -1,8 +1,8 @@
 // The build's runs a word at a time: for targets without a vector path of
 // their own, and for any build that asks for it (BMI_CHECK_PORTABLE_BYTE_RUNS).
 
-#include "byte_runs_portable.hpp"
 #include "byte_runs.hpp"
+#include "byte_runs_portable.hpp"
 
 namespace bmi {
 
