@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,6 +206,72 @@ TEST(DecimalScanner, KeepsABoundedNumberOfDigitsAndRemembersTheRest)
         EXPECT_EQ(digit_number->digit_count, bmi::max_significant_digits) << way.name;
         EXPECT_TRUE(digit_number->digits_dropped) << way.name;
         EXPECT_EQ(digit_number->exponent, -2000) << way.name;
+    }
+}
+
+// A number with a run of zeros too long to hold, made while it is scanned:
+// `head`, then `zeros` zeros, handed over a block at a time as a stream's
+// reads hand them over, then `tail`.
+struct ZerosBetween {
+    std::string_view head;
+    std::uint64_t zeros;
+    std::string_view tail;
+    std::uint64_t position = 0;
+
+    static constexpr std::size_t block = 65536;
+
+    std::span<const unsigned char> available() const
+    {
+        static const std::string block_of_zeros(block, '0');
+        const auto text = [](std::string_view bytes, std::uint64_t from) {
+            return std::span{reinterpret_cast<const unsigned char*>(bytes.data()) + from, bytes.size() - from};
+        };
+        if (position < head.size()) {
+            return text(head, position);
+        }
+        if (position < head.size() + zeros) {
+            const std::uint64_t left = head.size() + zeros - position;
+            return text(block_of_zeros, block - std::min<std::uint64_t>(left, block));
+        }
+        return position < head.size() + zeros + tail.size() ? text(tail, position - head.size() - zeros)
+                                                            : std::span<const unsigned char>{};
+    }
+    int next()
+    {
+        const std::span<const unsigned char> bytes = available();
+        if (bytes.empty()) {
+            return -1;
+        }
+        ++position;
+        return bytes[0];
+    }
+    void put_back(int /*byte*/) { --position; }
+    void skip(std::size_t count) { position += count; }
+};
+
+// Digit counts past any exponent a double has, past a thousand million in
+// particular, are still counted exactly: a count capped there would move the
+// full stop, and the value by a power of ten.
+TEST(DecimalScanner, CountsRunsOfMoreThanAThousandMillionDigits)
+{
+    constexpr std::uint64_t thousand_million = 1'000'000'000;
+    struct Case {
+        const char* what;
+        ZerosBetween source;
+        double value;
+    };
+    // clang-format off
+    for (Case c : {
+             // 10^(10^9) * 10^-999999999
+             Case{"integer digits", {"1", thousand_million, "e-999999999"}, 10.0},
+             // 10^-(10^9 + 2) * 10^(10^9 + 2)
+             Case{"leading fraction zeros", {"0.", thousand_million + 1, "1e1000000002"}, 1.0},
+         }) {
+        // clang-format on
+        const std::optional<bmi::DecimalNumber> number = bmi::scan_decimal(c.source);
+        ASSERT_TRUE(number.has_value()) << c.what;
+        EXPECT_EQ(bmi::decimal_to_double(*number), c.value) << c.what;
+        EXPECT_EQ(c.source.next(), -1) << c.what << ": the whole text is the number";
     }
 }
 
