@@ -5,6 +5,7 @@
 // eight bits gives four bits a byte instead, in order, in one 64-bit number.
 
 #include "byte_runs.hpp"
+#include "vector_runs.hpp"
 
 #include <arm_neon.h>
 
@@ -16,7 +17,23 @@ namespace bmi {
 
 namespace {
 
-constexpr std::size_t step = sizeof(uint8x16_t);
+struct Neon {
+    using Bytes = uint8x16_t;
+    static constexpr std::size_t size = sizeof(uint8x16_t);
+
+    static Bytes load(const unsigned char* bytes) { return vld1q_u8(bytes); }
+    static Bytes lowest(unsigned char byte) { return vdupq_n_u8(byte); }
+    static Bytes both(Bytes marks, Bytes more) { return vandq_u8(marks, more); }
+    static bool all_marked(Bytes marks) { return vminvq_u8(marks) == 0xff; }
+    static bool lowest_marked(Bytes marks) { return vgetq_lane_u8(marks, 0) != 0; }
+    // Four bits a byte, in order, from the narrowed pairs.
+    static std::size_t leading_marked(Bytes marks)
+    {
+        const uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(marks), 4);
+        const std::uint64_t bits = vget_lane_u64(vreinterpret_u64_u8(nibbles), 0);
+        return static_cast<std::size_t>(std::countr_one(bits)) / 4;
+    }
+};
 
 uint8x16_t in_range(uint8x16_t bytes, std::uint8_t lo, std::uint8_t hi)
 {
@@ -38,63 +55,21 @@ uint8x16_t is_zero_digit(uint8x16_t bytes)
     return vceqq_u8(bytes, vdupq_n_u8('0'));
 }
 
-bool all_of_kind(uint8x16_t marks)
-{
-    return vminvq_u8(marks) == 0xff;
-}
-
-// How many bytes of the kind come first among the 16 that `marks` marks.
-std::size_t leading_of_kind(uint8x16_t marks)
-{
-    const uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(marks), 4);
-    const std::uint64_t bits = vget_lane_u64(vreinterpret_u64_u8(nibbles), 0);
-    return static_cast<std::size_t>(std::countr_one(bits)) / 4;
-}
-
-// The length of the run at the start of bytes[0, size) of the bytes that
-// `kind` marks. Four vectors a step while they last, as a long run goes on
-// for many; then one at a time to find where it ends; then the last bytes,
-// fewer than a vector, one at a time, so that nothing past the block is read.
-template <uint8x16_t kind(uint8x16_t)>
-std::size_t run(const unsigned char* bytes, std::size_t size)
-{
-    const std::size_t whole_steps = size - size % (4 * step);
-    std::size_t i = 0;
-    for (; i < whole_steps; i += 4 * step) {
-        const uint8x16_t all =
-            vandq_u8(vandq_u8(kind(vld1q_u8(bytes + i)), kind(vld1q_u8(bytes + i + step))),
-                     vandq_u8(kind(vld1q_u8(bytes + i + 2 * step)), kind(vld1q_u8(bytes + i + 3 * step))));
-        if (!all_of_kind(all)) {
-            break;
-        }
-    }
-    for (; size - i >= step; i += step) {
-        const uint8x16_t marks = kind(vld1q_u8(bytes + i));
-        if (!all_of_kind(marks)) {
-            return i + leading_of_kind(marks);
-        }
-    }
-    while (i < size && vgetq_lane_u8(kind(vdupq_n_u8(bytes[i])), 0) != 0) {
-        ++i;
-    }
-    return i;
-}
-
 }  // namespace
 
 std::size_t ByteRuns::spaces(const unsigned char* bytes, std::size_t size)
 {
-    return run<is_space>(bytes, size);
+    return detail::vector_run<Neon, is_space>(bytes, size);
 }
 
 std::size_t ByteRuns::digits(const unsigned char* bytes, std::size_t size)
 {
-    return run<is_digit>(bytes, size);
+    return detail::vector_run<Neon, is_digit>(bytes, size);
 }
 
 std::size_t ByteRuns::zeros(const unsigned char* bytes, std::size_t size)
 {
-    return run<is_zero_digit>(bytes, size);
+    return detail::vector_run<Neon, is_zero_digit>(bytes, size);
 }
 
 }  // namespace bmi
