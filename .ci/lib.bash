@@ -99,6 +99,24 @@ configure_build_test() {
             "${ctest_arguments[@]}"
 }
 
+# workflow_with_tests PRESET [ARGUMENT...]: cmake --workflow --preset PRESET
+# with the arguments given, its output shown; it fails unless the output
+# holds CTest's summary of a run in which every test passed, as well as when
+# cmake fails. CMake 3.25 reports success when its test step is ended by a
+# signal (a hung test's ctest killed, say), and that step then writes no
+# summary.
+workflow_with_tests() {
+    local output status=0
+    output=$(mktemp)
+    cmake --workflow --preset "$@" 2>&1 | tee "$output" || status=$?
+    if ((status == 0)) && ! grep -q '^100% tests passed, 0 tests failed' "$output"; then
+        echo "cmake --workflow --preset $1: no summary of passing tests; the tests did not finish" >&2
+        status=1
+    fi
+    rm -f "$output"
+    return "$status"
+}
+
 # fail MESSAGE: says that a check failed, and counts it in $failures, so
 # that a script goes on with its other checks and ends on the count.
 failures=0
