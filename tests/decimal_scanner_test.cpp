@@ -223,8 +223,11 @@ struct ZerosBetween {
     std::span<const unsigned char> available() const
     {
         static const std::string block_of_zeros(block, '0');
+        // The rest of `bytes` from `from`, an offset into them, so that it
+        // fits a size_t on every target even where the position does not.
         const auto text = [](std::string_view bytes, std::uint64_t from) {
-            return std::span{reinterpret_cast<const unsigned char*>(bytes.data()) + from, bytes.size() - from};
+            const auto offset = static_cast<std::size_t>(from);
+            return std::span{reinterpret_cast<const unsigned char*>(bytes.data()) + offset, bytes.size() - offset};
         };
         if (position < head.size()) {
             return text(head, position);
