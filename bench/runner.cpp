@@ -17,8 +17,9 @@
 // runs on the one before it where there is one, so that it does not take
 // turns with the reader.
 //
-// Prints one line per program, in the order given:
-//   PROGRAM MEDIAN_SECONDS FASTEST_SECONDS MEDIAN_PEAK_RSS_KIB LARGEST_PEAK_RSS_KIB MEDIAN_RATIO
+// Prints one line per program, in the order given, the program's path last,
+// since it may hold spaces:
+//   MEDIAN_SECONDS FASTEST_SECONDS MEDIAN_PEAK_RSS_KIB LARGEST_PEAK_RSS_KIB MEDIAN_RATIO PROGRAM
 // A run's peak resident memory varies by a few pages from run to run, as
 // more or fewer of the C library's pages happen to be mapped in. MEDIAN_RATIO
 // is the median over the rounds of this program's time divided by the first
@@ -259,8 +260,8 @@ int main(int argc, char** argv)
             scratch[r] = own[r] / times[r];
         }
         const double median_ratio = median(scratch, static_cast<int>(rounds));
-        std::printf("%s %.9f %.9f %.0f %.0f %.6f\n", programs[p], median_seconds, fastest, median_rss, largest_rss,
-                    median_ratio);
+        std::printf("%.9f %.9f %.0f %.0f %.6f %s\n", median_seconds, fastest, median_rss, largest_rss, median_ratio,
+                    programs[p]);
     }
     return 0;
 }
