@@ -44,37 +44,76 @@ inline Word load(const unsigned char* bytes)
 // bits of every byte, to which adding a constant byte of at most 0x80 never
 // carries into the next byte, and which subtracted from one of at least
 // 0x7f never borrows from it, so that each byte's mark is exact.
-//
-// Not `exact`, the high bits are left in: a byte at or above 0x80 may then
-// carry or borrow into the next more significant one and spoil its mark.
-// The least significant byte not of the kind is still marked, since no
-// byte below it carries, so the word is marked when and only when some byte
-// should be; a step that only asks that is one operation a word cheaper.
-template <bool exact>
 constexpr Word not_space(Word word)
 {
     // Below tab (0x88 - low), above carriage return (low + 0x72), and not
     // the space either.
-    const Word low = exact ? word & low_bits : word;
+    const Word low = word & low_bits;
     const Word not_tab_to_carriage_return = (repeated(0x88) - low) | (low + repeated(0x72));
     const Word not_blank = (low ^ repeated(' ')) + low_bits;
     return ((not_tab_to_carriage_return & not_blank) | word) & high_bits;
 }
 
-template <bool exact>
 constexpr Word not_digit(Word word)
 {
     // Below 0x30 (0xaf - low) or above 0x39 (low + 0x46).
-    const Word low = exact ? word & low_bits : word;
+    const Word low = word & low_bits;
     return ((repeated(0xaf) - low) | (low + repeated(0x46)) | word) & high_bits;
 }
 
-template <bool exact>
 constexpr Word not_zero_digit(Word word)
 {
     const Word difference = word ^ repeated('0');
-    const Word low = exact ? difference & low_bits : difference;
-    return ((low + low_bits) | difference) & high_bits;
+    return (((difference & low_bits) + low_bits) | difference) & high_bits;
+}
+
+// A step of the long loop below: words_a_step words.
+constexpr std::size_t words_a_step = 4;
+constexpr std::size_t step_bytes = words_a_step * sizeof(Word);
+
+// Each function below tells whether every byte of a step is of its kind,
+// and no more: it need not find which byte is not, so it can be cheaper
+// than the marks above, in the long runs where the time goes. Without the
+// masking of the high bits a byte at or above 0x80 may carry or borrow into
+// the next more significant one and spoil what is found there; but no byte
+// of the kind carries or borrows, so the least significant byte that is not
+// of it is always worked out exactly, and found.
+inline bool all_spaces(const unsigned char* bytes)
+{
+    // A byte is white space when and only when none of these is set: bit 7,
+    // 6 or 4 of it or of it plus 2 (which find 14 and up, except the space
+    // itself), and bit 7, 6, 5 or 3 of the space less it (which find 0 to 8
+    // and, as it borrows, all above the space). Three operations and three
+    // ors a word, where the marks take eight.
+    Word it_or_two_more = 0;
+    Word space_less_it = 0;
+    for (std::size_t k = 0; k < words_a_step; ++k) {
+        const Word word = load(bytes + k * sizeof(Word));
+        it_or_two_more |= word | (word + repeated(0x02));
+        space_less_it |= repeated(' ') - word;
+    }
+    return ((it_or_two_more & repeated(0xd0)) | (space_less_it & repeated(0xe8))) == 0;
+}
+
+inline bool all_digits(const unsigned char* bytes)
+{
+    Word marks = 0;
+    for (std::size_t k = 0; k < words_a_step; ++k) {
+        const Word word = load(bytes + k * sizeof(Word));
+        marks |= (repeated(0xaf) - word) | (word + repeated(0x46)) | word;
+    }
+    return (marks & high_bits) == 0;
+}
+
+inline bool all_zero_digits(const unsigned char* bytes)
+{
+    // Nothing here can carry: the step is all zeros when each word is a
+    // word of them.
+    Word differences = 0;
+    for (std::size_t k = 0; k < words_a_step; ++k) {
+        differences |= load(bytes + k * sizeof(Word)) ^ repeated('0');
+    }
+    return differences == 0;
 }
 
 // Where in memory the first marked byte of a loaded word lies.
@@ -88,25 +127,19 @@ inline std::size_t first_marked(Word marks)
 }
 
 // The length of the run at the start of bytes[0, size) of the bytes that
-// `marks` leaves unmarked: four words a step while they last, as a long run
-// goes on for many, then a word at a time to find where it ends, then the
-// last bytes one at a time. A single byte, as a word's lowest, is marked in
-// the lowest byte's high bit whatever the target's byte order.
-template <Word marks(Word), Word any_marked(Word)>
+// `marks` leaves unmarked: a step of words at a time while whole steps last
+// and are all of the kind, as a long run goes on for many, then a word at a
+// time to find where it ends, then the last bytes one at a time. A single
+// byte, as a word's lowest, is marked in the lowest byte's high bit whatever
+// the target's byte order.
+template <Word marks(Word), bool all_of_kind(const unsigned char*)>
 std::size_t unmarked_run(const unsigned char* bytes, std::size_t size)
 {
     constexpr std::size_t step = sizeof(Word);
-    constexpr std::size_t words_a_step = 4;
-    const std::size_t whole_steps = size - size % (words_a_step * step);
+    const std::size_t whole_steps = size - size % step_bytes;
     std::size_t i = 0;
-    for (; i < whole_steps; i += words_a_step * step) {
-        Word any = 0;
-        for (std::size_t k = 0; k < words_a_step; ++k) {
-            any |= any_marked(load(bytes + i + k * step));
-        }
-        if (any != 0) {
-            break;
-        }
+    while (i < whole_steps && all_of_kind(bytes + i)) {
+        i += step_bytes;
     }
     for (; size - i >= step; i += step) {
         const Word found = marks(load(bytes + i));
@@ -128,17 +161,17 @@ struct PortableByteRuns {
     static std::size_t spaces(const unsigned char* bytes, std::size_t size)
     {
         using namespace detail::words;
-        return unmarked_run<not_space<true>, not_space<false>>(bytes, size);
+        return unmarked_run<not_space, all_spaces>(bytes, size);
     }
     static std::size_t digits(const unsigned char* bytes, std::size_t size)
     {
         using namespace detail::words;
-        return unmarked_run<not_digit<true>, not_digit<false>>(bytes, size);
+        return unmarked_run<not_digit, all_digits>(bytes, size);
     }
     static std::size_t zeros(const unsigned char* bytes, std::size_t size)
     {
         using namespace detail::words;
-        return unmarked_run<not_zero_digit<true>, not_zero_digit<false>>(bytes, size);
+        return unmarked_run<not_zero_digit, all_zero_digits>(bytes, size);
     }
 };
 
