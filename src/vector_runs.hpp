@@ -1,10 +1,11 @@
 #pragma once
 
 // The shape that the vector paths' runs share (sse2/byte_runs.cpp and
-// neon/byte_runs.cpp): four vectors a step while they last, as a long run
-// goes on for many; then one at a time, to find where it ends; then the
-// last bytes, fewer than a vector, one at a time as the lowest byte of a
-// vector, so that nothing past the block is read. What differs from one
+// neon/byte_runs.cpp): a step of several vectors at a time while whole
+// steps last, as a long run goes on for many; then one vector at a time, to
+// find where it ends; then the last bytes, fewer than a vector, one at a
+// time as the lowest byte of a vector, so that nothing past the block is
+// read. What differs from one
 // instruction set to another, `Vector` gives:
 //
 //   using Bytes = ...;                               // a vector of bytes
@@ -23,19 +24,34 @@
 
 namespace bmi::detail {
 
+// A step of the long loop below: this many vectors. On long white space a
+// step of eight took a few per cent less time than one of four, with fewer
+// tests and branches over the same bytes.
+inline constexpr std::size_t vectors_a_step = 8;
+
+// Whether every byte of a step is of the kind: each vector's marks, all
+// together. A kind may test a step more cheaply on its own, since the step
+// needs no byte's mark, only whether all are of the kind.
 template <class Vector, typename Vector::Bytes kind(typename Vector::Bytes)>
+bool all_marked_in_step(const unsigned char* bytes)
+{
+    auto all = kind(Vector::load(bytes));
+    for (std::size_t k = 1; k < vectors_a_step; ++k) {
+        all = Vector::both(all, kind(Vector::load(bytes + k * Vector::size)));
+    }
+    return Vector::all_marked(all);
+}
+
+template <class Vector, typename Vector::Bytes kind(typename Vector::Bytes),
+          bool all_of_kind(const unsigned char*) = all_marked_in_step<Vector, kind>>
 std::size_t vector_run(const unsigned char* bytes, std::size_t size)
 {
     constexpr std::size_t step = Vector::size;
     const auto marks_at = [bytes](std::size_t at) { return kind(Vector::load(bytes + at)); };
-    const std::size_t whole_steps = size - size % (4 * step);
+    const std::size_t whole_steps = size - size % (vectors_a_step * step);
     std::size_t i = 0;
-    for (; i < whole_steps; i += 4 * step) {
-        const auto all = Vector::both(Vector::both(marks_at(i), marks_at(i + step)),
-                                      Vector::both(marks_at(i + 2 * step), marks_at(i + 3 * step)));
-        if (!Vector::all_marked(all)) {
-            break;
-        }
+    while (i < whole_steps && all_of_kind(bytes + i)) {
+        i += vectors_a_step * step;
     }
     for (; size - i >= step; i += step) {
         const auto marks = marks_at(i);

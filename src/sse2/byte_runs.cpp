@@ -43,6 +43,23 @@ __m128i is_space(__m128i bytes)
     return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range(bytes, '\t', '\r'));
 }
 
+// Whether every byte of a step is white space, in four operations a vector
+// where the marks take five: how far each byte is past the tab, with the
+// space's made 0, is at most 4 for white space and more for any other byte
+// (below the tab it wraps round), so the largest over the step tells.
+bool all_spaces(const unsigned char* bytes)
+{
+    __m128i farthest = _mm_setzero_si128();
+    for (std::size_t k = 0; k < detail::vectors_a_step; ++k) {
+        const __m128i loaded = Sse2::load(bytes + k * Sse2::size);
+        const __m128i past_tab = _mm_sub_epi8(loaded, _mm_set1_epi8('\t'));
+        const __m128i space = _mm_cmpeq_epi8(loaded, _mm_set1_epi8(' '));
+        farthest = _mm_max_epu8(farthest, _mm_andnot_si128(space, past_tab));
+    }
+    const __m128i beyond = _mm_subs_epu8(farthest, _mm_set1_epi8('\r' - '\t'));
+    return Sse2::all_marked(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()));
+}
+
 __m128i is_digit(__m128i bytes)
 {
     return in_range(bytes, '0', '9');
@@ -57,7 +74,7 @@ __m128i is_zero_digit(__m128i bytes)
 
 std::size_t ByteRuns::spaces(const unsigned char* bytes, std::size_t size)
 {
-    return detail::vector_run<Sse2, is_space>(bytes, size);
+    return detail::vector_run<Sse2, is_space, all_spaces>(bytes, size);
 }
 
 std::size_t ByteRuns::digits(const unsigned char* bytes, std::size_t size)
