@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -280,12 +281,14 @@ TEST(DecimalScanner, CountsRunsOfMoreThanAThousandMillionDigits)
 
 // Random texts of one or two numbers, whose runs of white space and digits
 // end near the places where a fast path changes its step or a source its
-// block: 16 and 64 bytes (a vector, and a step of four), 4096 (a page, and a
-// pipe's smallest write), 65536 (a pipe's buffer) and the input's buffer.
+// block: 16 bytes (a vector), 32 (a step of four 64-bit words), 128 (a step
+// of eight vectors), 4096 (a page, and a pipe's smallest write), 65536 (a
+// pipe's buffer) and the input's buffer.
 // Read in each way, they must give what they give one byte at a time: the
 // same records, and the same rest of the text after each.
 
-constexpr std::size_t edges[] = {16, 64, 4096, 65536, bmi::input_buffer_size};
+constexpr std::size_t short_edges[] = {16, 32, 128, 4096};
+constexpr std::size_t long_edges[] = {65536, bmi::input_buffer_size};
 
 struct TextMaker {
     std::mt19937_64 random;
@@ -303,9 +306,9 @@ struct TextMaker {
         if (below(3) == 0) {
             return below(20);
         }
-        std::size_t edge = edges[below(3)];
+        std::size_t edge = short_edges[below(std::size(short_edges))];
         if (long_part_left && below(2) == 0) {
-            edge = edges[3 + below(2)];
+            edge = long_edges[below(std::size(long_edges))];
             long_part_left = false;
         }
         const std::size_t target = (text.size() / edge + 1) * edge + below(7);
