@@ -81,18 +81,17 @@ constexpr std::size_t step_bytes = words_a_step * sizeof(Word);
 inline bool all_spaces(const unsigned char* bytes)
 {
     // A byte is white space when and only when none of these is set: bit 7,
-    // 6 or 4 of it or of it plus 2 (which find 14 and up, except the space
-    // itself), and bit 7, 6, 5 or 3 of the space less it (which find 0 to 8
-    // and, as it borrows, all above the space). Three operations and three
-    // ors a word, where the marks take eight.
+    // 6 or 4 of it or of it plus 2 (which find 14 to 31, and 46 and up), and
+    // bit 7, 5 or 3 of it plus 0x37 (which find 0 to 8, and 33 to 200). Two
+    // additions and three ors a word, where the marks take eight operations.
     Word it_or_two_more = 0;
-    Word space_less_it = 0;
+    Word more_by_0x37 = 0;
     for (std::size_t k = 0; k < words_a_step; ++k) {
         const Word word = load(bytes + k * sizeof(Word));
         it_or_two_more |= word | (word + repeated(0x02));
-        space_less_it |= repeated(' ') - word;
+        more_by_0x37 |= word + repeated(0x37);
     }
-    return ((it_or_two_more & repeated(0xd0)) | (space_less_it & repeated(0xe8))) == 0;
+    return ((it_or_two_more & repeated(0xd0)) | (more_by_0x37 & repeated(0xa8))) == 0;
 }
 
 inline bool all_digits(const unsigned char* bytes)
