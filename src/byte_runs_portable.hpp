@@ -96,12 +96,17 @@ inline bool all_spaces(const unsigned char* bytes)
 
 inline bool all_digits(const unsigned char* bytes)
 {
-    Word marks = 0;
+    // A byte is a digit when and only when none of these is set: bit 7 of
+    // it or of it plus 0x46 (which find 0x3a and up), and bit 6 of it plus
+    // 0x50 (which finds 0 to 0x2f).
+    Word it_or_0x46_more = 0;
+    Word more_by_0x50 = 0;
     for (std::size_t k = 0; k < words_a_step; ++k) {
         const Word word = load(bytes + k * sizeof(Word));
-        marks |= (repeated(0xaf) - word) | (word + repeated(0x46)) | word;
+        it_or_0x46_more |= word | (word + repeated(0x46));
+        more_by_0x50 |= word + repeated(0x50);
     }
-    return (marks & high_bits) == 0;
+    return ((it_or_0x46_more & high_bits) | (more_by_0x50 & repeated(0x40))) == 0;
 }
 
 inline bool all_zero_digits(const unsigned char* bytes)
