@@ -78,35 +78,37 @@ constexpr std::size_t step_bytes = words_a_step * sizeof(Word);
 // the next more significant one and spoil what is found there; but no byte
 // of the kind carries or borrows, so the least significant byte that is not
 // of it is always worked out exactly, and found.
-inline bool all_spaces(const unsigned char* bytes)
+
+// The shape of the next two: a byte is not of the kind when and only when a
+// bit of `mask` is set in it or in it plus `added`, or a bit of
+// `other_mask` in it plus `other_added`. Two additions and three ors a
+// word.
+template <unsigned char added, unsigned char mask, unsigned char other_added, unsigned char other_mask>
+bool none_found(const unsigned char* bytes)
 {
-    // A byte is white space when and only when none of these is set: bit 7,
-    // 6 or 4 of it or of it plus 2 (which find 14 to 31, and 46 and up), and
-    // bit 7, 5 or 3 of it plus 0x37 (which find 0 to 8, and 33 to 200). Two
-    // additions and three ors a word, where the marks take eight operations.
-    Word it_or_two_more = 0;
-    Word more_by_0x37 = 0;
+    Word found = 0;
+    Word other_found = 0;
     for (std::size_t k = 0; k < words_a_step; ++k) {
         const Word word = load(bytes + k * sizeof(Word));
-        it_or_two_more |= word | (word + repeated(0x02));
-        more_by_0x37 |= word + repeated(0x37);
+        found |= word | (word + repeated(added));
+        other_found |= word + repeated(other_added);
     }
-    return ((it_or_two_more & repeated(0xd0)) | (more_by_0x37 & repeated(0xa8))) == 0;
+    return ((found & repeated(mask)) | (other_found & repeated(other_mask))) == 0;
 }
 
+// White space: bit 7, 6 or 4 of a byte or of it plus 2 finds 14 to 31, and
+// 46 and up; bit 7, 5 or 3 of it plus 0x37 finds 0 to 8, and 33 to 200.
+// The marks take eight operations a word.
+inline bool all_spaces(const unsigned char* bytes)
+{
+    return none_found<0x02, 0xd0, 0x37, 0xa8>(bytes);
+}
+
+// Digits: bit 7 of a byte or of it plus 0x46 finds 0x3a and up; bit 6 of it
+// plus 0x50 finds 0 to 0x2f.
 inline bool all_digits(const unsigned char* bytes)
 {
-    // A byte is a digit when and only when none of these is set: bit 7 of
-    // it or of it plus 0x46 (which find 0x3a and up), and bit 6 of it plus
-    // 0x50 (which finds 0 to 0x2f).
-    Word it_or_0x46_more = 0;
-    Word more_by_0x50 = 0;
-    for (std::size_t k = 0; k < words_a_step; ++k) {
-        const Word word = load(bytes + k * sizeof(Word));
-        it_or_0x46_more |= word | (word + repeated(0x46));
-        more_by_0x50 |= word + repeated(0x50);
-    }
-    return ((it_or_0x46_more & high_bits) | (more_by_0x50 & repeated(0x40))) == 0;
+    return none_found<0x46, 0x80, 0x50, 0x40>(bytes);
 }
 
 inline bool all_zero_digits(const unsigned char* bytes)
@@ -139,13 +141,12 @@ inline std::size_t first_marked(Word marks)
 template <Word marks(Word), bool all_of_kind(const unsigned char*)>
 std::size_t unmarked_run(const unsigned char* bytes, std::size_t size)
 {
-    constexpr std::size_t step = sizeof(Word);
     const std::size_t whole_steps = size - size % step_bytes;
     std::size_t i = 0;
     while (i < whole_steps && all_of_kind(bytes + i)) {
         i += step_bytes;
     }
-    for (; size - i >= step; i += step) {
+    for (; size - i >= sizeof(Word); i += sizeof(Word)) {
         const Word found = marks(load(bytes + i));
         if (found != 0) {
             return i + first_marked(found);

@@ -5,8 +5,7 @@
 // steps last, as a long run goes on for many; then one vector at a time, to
 // find where it ends; then the last bytes, fewer than a vector, one at a
 // time as the lowest byte of a vector, so that nothing past the block is
-// read. What differs from one
-// instruction set to another, `Vector` gives:
+// read. What differs from one instruction set to another, `Vector` gives:
 //
 //   using Bytes = ...;                               // a vector of bytes
 //   static constexpr std::size_t size = ...;         // how many
@@ -46,14 +45,14 @@ template <class Vector, typename Vector::Bytes kind(typename Vector::Bytes),
           bool all_of_kind(const unsigned char*) = all_marked_in_step<Vector, kind>>
 std::size_t vector_run(const unsigned char* bytes, std::size_t size)
 {
-    constexpr std::size_t step = Vector::size;
+    constexpr std::size_t step_bytes = vectors_a_step * Vector::size;
     const auto marks_at = [bytes](std::size_t at) { return kind(Vector::load(bytes + at)); };
-    const std::size_t whole_steps = size - size % (vectors_a_step * step);
+    const std::size_t whole_steps = size - size % step_bytes;
     std::size_t i = 0;
     while (i < whole_steps && all_of_kind(bytes + i)) {
-        i += vectors_a_step * step;
+        i += step_bytes;
     }
-    for (; size - i >= step; i += step) {
+    for (; size - i >= Vector::size; i += Vector::size) {
         const auto marks = marks_at(i);
         if (!Vector::all_marked(marks)) {
             return i + Vector::leading_marked(marks);
