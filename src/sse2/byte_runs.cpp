@@ -43,6 +43,13 @@ __m128i is_space(__m128i bytes)
     return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range(bytes, '\t', '\r'));
 }
 
+// Whether no byte of `farthest` is above `limit`.
+bool none_above(__m128i farthest, char limit)
+{
+    const __m128i beyond = _mm_subs_epu8(farthest, _mm_set1_epi8(limit));
+    return Sse2::all_marked(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()));
+}
+
 // Whether every byte of a step is white space, in four operations a vector
 // where the marks take five: how far each byte is past the tab, with the
 // space's made 0, is at most 4 for white space and more for any other byte
@@ -56,8 +63,20 @@ bool all_spaces(const unsigned char* bytes)
         const __m128i space = _mm_cmpeq_epi8(loaded, _mm_set1_epi8(' '));
         farthest = _mm_max_epu8(farthest, _mm_andnot_si128(space, past_tab));
     }
-    const __m128i beyond = _mm_subs_epu8(farthest, _mm_set1_epi8('\r' - '\t'));
-    return Sse2::all_marked(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()));
+    return none_above(farthest, '\r' - '\t');
+}
+
+// Whether every byte of a step is a digit, in two operations a vector where
+// the marks take three, the same way: how far each byte is past '0' is at
+// most 9 for a digit and more for any other byte.
+bool all_digits(const unsigned char* bytes)
+{
+    __m128i farthest = _mm_setzero_si128();
+    for (std::size_t k = 0; k < detail::vectors_a_step; ++k) {
+        const __m128i past_zero = _mm_sub_epi8(Sse2::load(bytes + k * Sse2::size), _mm_set1_epi8('0'));
+        farthest = _mm_max_epu8(farthest, past_zero);
+    }
+    return none_above(farthest, '9' - '0');
 }
 
 __m128i is_digit(__m128i bytes)
@@ -79,7 +98,7 @@ std::size_t ByteRuns::spaces(const unsigned char* bytes, std::size_t size)
 
 std::size_t ByteRuns::digits(const unsigned char* bytes, std::size_t size)
 {
-    return detail::vector_run<Sse2, is_digit>(bytes, size);
+    return detail::vector_run<Sse2, is_digit, all_digits>(bytes, size);
 }
 
 std::size_t ByteRuns::zeros(const unsigned char* bytes, std::size_t size)
