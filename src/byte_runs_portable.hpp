@@ -79,36 +79,37 @@ constexpr std::size_t step_bytes = words_a_step * sizeof(Word);
 // of the kind carries or borrows, so the least significant byte that is not
 // of it is always worked out exactly, and found.
 
-// The shape of the next two: a byte is not of the kind when and only when a
-// bit of `mask` is set in it or in it plus `added`, or a bit of
-// `other_mask` in it plus `other_added`. Two additions and three ors a
-// word.
-template <unsigned char added, unsigned char mask, unsigned char other_added, unsigned char other_mask>
-bool none_found(const unsigned char* bytes)
+// White space: a byte is not white space when and only when bit 7, 6 or 4
+// is set in it or in it plus 2 (14 to 31, and 46 and up), or bit 7, 5 or 3
+// in it plus 0x37 (0 to 8, and 33 to 200). Two additions and three ors a
+// word, where the marks take nine operations.
+inline bool all_spaces(const unsigned char* bytes)
 {
     Word found = 0;
     Word other_found = 0;
     for (std::size_t k = 0; k < words_a_step; ++k) {
         const Word word = load(bytes + k * sizeof(Word));
-        found |= word | (word + repeated(added));
-        other_found |= word + repeated(other_added);
+        found |= word | (word + repeated(0x02));
+        other_found |= word + repeated(0x37);
     }
-    return ((found & repeated(mask)) | (other_found & repeated(other_mask))) == 0;
+    return ((found & repeated(0xd0)) | (other_found & repeated(0xa8))) == 0;
 }
 
-// White space: bit 7, 6 or 4 of a byte or of it plus 2 finds 14 to 31, and
-// 46 and up; bit 7, 5 or 3 of it plus 0x37 finds 0 to 8, and 33 to 200.
-// The marks take eight operations a word.
-inline bool all_spaces(const unsigned char* bytes)
-{
-    return none_found<0x02, 0xd0, 0x37, 0xa8>(bytes);
-}
-
-// Digits: bit 7 of a byte or of it plus 0x46 finds 0x3a and up; bit 6 of it
-// plus 0x50 finds 0 to 0x2f.
+// Digits: a byte is a digit when and only when bits 5 and 4 are set in it
+// (0x30 to 0x3f, 0x70 to 0x7f, 0xb0 to 0xbf and 0xf0 to 0xff) and bits 7, 6
+// and 4 in it plus 0xa6 (0x2a to 0x39 and 0x4a to 0x59; a digit plus 0xa6
+// is 0xd6 to 0xdf). One addition and two ands a word, where the marks take
+// six operations.
 inline bool all_digits(const unsigned char* bytes)
 {
-    return none_found<0x46, 0x80, 0x50, 0x40>(bytes);
+    Word common = ~Word{0};
+    Word other_common = ~Word{0};
+    for (std::size_t k = 0; k < words_a_step; ++k) {
+        const Word word = load(bytes + k * sizeof(Word));
+        common &= word;
+        other_common &= word + repeated(0xa6);
+    }
+    return ((~common & repeated(0x30)) | (~other_common & repeated(0xd0))) == 0;
 }
 
 inline bool all_zero_digits(const unsigned char* bytes)
