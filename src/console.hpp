@@ -28,6 +28,13 @@ NativeHandle standard_error();
 // of 64 KiB, and about as long as in blocks of 1 MiB (bench/README.md).
 inline constexpr std::size_t input_buffer_size = std::size_t{256} * 1024;
 
+// Where standard input's buffer starts: at a multiple of 64 bytes, so never
+// 1 to 31 bytes past the start of a page. There, on an x86-64 machine, the
+// kernel took three times as long to copy a file into it (bench/README.md);
+// and an array of bytes is aligned only as far as the compiler chooses, which
+// for Clang may be not at all.
+inline constexpr std::size_t input_buffer_alignment = 64;
+
 // Standard input's buffer, the same one on every call: in static storage,
 // since on the stack the stack-clash protection would touch each of its
 // pages at every start, and a short dialogue touches only the first.

@@ -24,7 +24,7 @@ NativeHandle standard_error()
 
 std::span<unsigned char, input_buffer_size> standard_input_buffer()
 {
-    static std::array<unsigned char, input_buffer_size> buffer;
+    alignas(input_buffer_alignment) static std::array<unsigned char, input_buffer_size> buffer;
     return buffer;
 }
 

@@ -38,10 +38,12 @@ NativeHandle standard_error()
     return GetStdHandle(STD_ERROR_HANDLE);
 }
 
-// Aligned for the UTF-16 units that a console is read in (read_console).
+// Aligned as console.hpp says, which is enough for the UTF-16 units that a
+// console is read in (read_console).
+static_assert(input_buffer_alignment % alignof(wchar_t) == 0);
 std::span<unsigned char, input_buffer_size> standard_input_buffer()
 {
-    alignas(wchar_t) static std::array<unsigned char, input_buffer_size> buffer;
+    alignas(input_buffer_alignment) static std::array<unsigned char, input_buffer_size> buffer;
     return buffer;
 }
 
