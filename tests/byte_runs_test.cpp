@@ -7,6 +7,7 @@
 #include "byte_runs.hpp"
 #include "byte_runs_portable.hpp"
 #include "test_scale.hpp"
+#include "vector_runs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,16 +83,16 @@ Found find_both(const Kind& kind, const std::vector<unsigned char>& bytes, std::
 }
 
 // Every byte value ends a run, or goes on with it, at every place in a
-// vector and in the first two steps of the long loop (eight vectors of 16
-// bytes, or four words, a step), and so at every place in a word, with
-// bytes of any kind after it.
+// vector and in the first two steps of the long loop (vectors of 16 bytes,
+// the longest, or words), and so at every place in a word, with bytes of
+// any kind after it.
 TEST(ByteRuns, EveryByteValueEndsARunOfItsKindOrNot)
 {
     std::mt19937 random{4};
     std::uniform_int_distribution<int> any_byte(0, 255);
     for (const Kind& kind : kinds) {
         std::uniform_int_distribution<std::size_t> member(0, kind.members.size() - 1);
-        for (std::size_t length = 0; length <= 2 * 8 * 16 + 20; ++length) {
+        for (std::size_t length = 0; length <= 2 * bmi::detail::vectors_a_step * 16 + 20; ++length) {
             std::vector<unsigned char> bytes;
             for (std::size_t i = 0; i < length; ++i) {
                 bytes.push_back(static_cast<unsigned char>(kind.members[member(random)]));

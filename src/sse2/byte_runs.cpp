@@ -43,40 +43,35 @@ __m128i is_space(__m128i bytes)
     return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range(bytes, '\t', '\r'));
 }
 
-// Whether no byte of `farthest` is above `limit`.
-bool none_above(__m128i farthest, char limit)
+// Whether every byte of a step is of a kind that `distance` takes to 0 to
+// `limit` as unsigned bytes, and every other byte above it (a byte below
+// the kind's lowest wraps round). Only the largest over the step is needed,
+// one operation a vector more than the distance itself.
+template <__m128i distance(__m128i), char limit>
+bool all_within(const unsigned char* bytes)
 {
+    __m128i farthest = _mm_setzero_si128();
+    for (std::size_t k = 0; k < detail::vectors_a_step; ++k) {
+        farthest = _mm_max_epu8(farthest, distance(Sse2::load(bytes + k * Sse2::size)));
+    }
     const __m128i beyond = _mm_subs_epu8(farthest, _mm_set1_epi8(limit));
     return Sse2::all_marked(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()));
 }
 
-// Whether every byte of a step is white space, in four operations a vector
-// where the marks take five: how far each byte is past the tab, with the
-// space's made 0, is at most 4 for white space and more for any other byte
-// (below the tab it wraps round), so the largest over the step tells.
-bool all_spaces(const unsigned char* bytes)
+// How far each byte is past the tab, with the space's made 0: at most 4 for
+// white space and more for any other byte. With the largest, four
+// operations a vector where the marks take five.
+__m128i past_tab_or_space(__m128i bytes)
 {
-    __m128i farthest = _mm_setzero_si128();
-    for (std::size_t k = 0; k < detail::vectors_a_step; ++k) {
-        const __m128i loaded = Sse2::load(bytes + k * Sse2::size);
-        const __m128i past_tab = _mm_sub_epi8(loaded, _mm_set1_epi8('\t'));
-        const __m128i space = _mm_cmpeq_epi8(loaded, _mm_set1_epi8(' '));
-        farthest = _mm_max_epu8(farthest, _mm_andnot_si128(space, past_tab));
-    }
-    return none_above(farthest, '\r' - '\t');
+    const __m128i past_tab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+    return _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), past_tab);
 }
 
-// Whether every byte of a step is a digit, in two operations a vector where
-// the marks take three, the same way: how far each byte is past '0' is at
-// most 9 for a digit and more for any other byte.
-bool all_digits(const unsigned char* bytes)
+// At most 9 for a digit and more for any other byte. With the largest, two
+// operations a vector where the marks take three.
+__m128i past_zero(__m128i bytes)
 {
-    __m128i farthest = _mm_setzero_si128();
-    for (std::size_t k = 0; k < detail::vectors_a_step; ++k) {
-        const __m128i past_zero = _mm_sub_epi8(Sse2::load(bytes + k * Sse2::size), _mm_set1_epi8('0'));
-        farthest = _mm_max_epu8(farthest, past_zero);
-    }
-    return none_above(farthest, '9' - '0');
+    return _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
 }
 
 __m128i is_digit(__m128i bytes)
@@ -93,12 +88,12 @@ __m128i is_zero_digit(__m128i bytes)
 
 std::size_t ByteRuns::spaces(const unsigned char* bytes, std::size_t size)
 {
-    return detail::vector_run<Sse2, is_space, all_spaces>(bytes, size);
+    return detail::vector_run<Sse2, is_space, all_within<past_tab_or_space, '\r' - '\t'>>(bytes, size);
 }
 
 std::size_t ByteRuns::digits(const unsigned char* bytes, std::size_t size)
 {
-    return detail::vector_run<Sse2, is_digit, all_digits>(bytes, size);
+    return detail::vector_run<Sse2, is_digit, all_within<past_zero, '9' - '0'>>(bytes, size);
 }
 
 std::size_t ByteRuns::zeros(const unsigned char* bytes, std::size_t size)
