@@ -175,6 +175,7 @@ expected_output() {
 step_names=()
 step_results=()
 step_seconds=()
+step_logs=()
 
 # run_step [--show] NAME LOG COMMAND...: runs COMMAND (a program or one of
 # these functions) in a subshell, its output in LOG, and prints one line:
@@ -198,6 +199,7 @@ run_step() {
     local seconds=$((SECONDS - start))
     step_names+=("$name")
     step_seconds+=("$seconds")
+    step_logs+=("$log")
     if ((status == 0)); then
         step_results+=(pass)
         echo "$name: pass$(ctest_summary "$log"), $seconds s"
@@ -213,10 +215,18 @@ run_step() {
     return "$status"
 }
 
-# steps_summary TITLE: a table of every step run, with its result and time;
-# fails if any step failed.
+# steps_summary TITLE: what went wrong in each step that failed (the lines
+# of its log that say so: a CI service often keeps only a run's last lines,
+# and a failing step's own output may be far above), then a table of every
+# step run, with its result and time; fails if any step failed.
 steps_summary() {
     local i failed=0
+    for i in "${!step_names[@]}"; do
+        [[ ${step_results[$i]} != pass ]] || continue
+        echo "==== ${step_names[$i]} failed; from ${step_logs[$i]}:"
+        grep -E 'FAIL|Failed|failed|Error|error:|\*\*\*|Timeout|timed out' "${step_logs[$i]}" |
+            grep -v -E '^[[:space:]]*$|Performing Test|tests failed out of' | tail -n 40 || true
+    done
     echo "==== $1"
     for i in "${!step_names[@]}"; do
         printf '%-32s %-4s %6d s\n' "${step_names[$i]}" "${step_results[$i]}" "${step_seconds[$i]}"
