@@ -62,15 +62,10 @@ use_wine() {
 # a randomised heap now and then lies where wine maps its shared user data,
 # and wine then ends at once (tests/windows_program.hpp says more).
 #
-# Then one server for the whole script, until stop_wine. Left to itself, wine
-# starts a server with its first program and ends it as soon as no program
-# runs; on a busy machine a program started just then finds the server still
-# ending, and gives up after 5.5 s ("a wine server seems to be running, but I
-# cannot connect to it").
-# Wine's own services (services.exe and those it starts) live as long as the
-# server, with the standard error of the program that started them: they are
-# started here, on /dev/null, so that no test's output pipe stays open after
-# its program ends.
+# Then one server for the whole script, until stop_wine, rather than one that
+# ends whenever no program runs; and wine's services with it, on /dev/null,
+# since they keep the standard error of the program that starts them
+# (doc/maintaining.md says why both).
 start_wine() {
     setarch -R wineboot --init
     wineserver -w
