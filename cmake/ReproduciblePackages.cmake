@@ -13,6 +13,10 @@
 #   staged files does the same for those that cpack makes itself (the
 #   packaging prefix, the archive's top folder). Files get their modes from
 #   the install rules.
+# - Who packages, and on which filesystem, changes nothing: a script run by
+#   cpack on each package it has made writes the archives again with their
+#   members sorted and owned by root, and counts the .deb's Installed-Size
+#   from its files (cmake/NormalisePackages.cmake).
 
 # Read by cpack at each run, before any generator, so that a new commit needs
 # no new configuration.
@@ -59,3 +63,5 @@ endforeach()
 file(CHMOD ${staged} DIRECTORY_PERMISSIONS @CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS@)
 ]])
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${BMI_CHECK_PACKAGE_MODES_SCRIPT})
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalisePackages.cmake)
+
