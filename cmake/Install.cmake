@@ -79,8 +79,11 @@ install(CODE [[
 # `cmake --install <dir>` put in place, as its install_manifest.txt lists them,
 # under the same DESTDIR, and the project's own directories that this leaves
 # empty. Each install records that DESTDIR and where those directories went,
-# for the uninstall to check (cmake/Uninstall.cmake).
-set(BMI_CHECK_INSTALL_RECORD ${CMAKE_CURRENT_BINARY_DIR}/install_record.cmake)
+# for the uninstall to check (cmake/Uninstall.cmake). cpack installs the
+# default component by name (cmake/ReproduciblePackages.cmake), so CMake
+# writes its manifest as install_manifest_<component>.txt, and the record
+# follows it: the user's own install's stay as they are.
+set(BMI_CHECK_INSTALL_RECORD ${CMAKE_CURRENT_BINARY_DIR}/install_record)
 if(WIN32)
     set(BMI_CHECK_OWN_DIRECTORIES "")
 else()
@@ -90,11 +93,14 @@ install(CODE "set(bmi_check_own_directories [==[${BMI_CHECK_OWN_DIRECTORIES}]==]
 install(CODE "set(bmi_check_record [==[${BMI_CHECK_INSTALL_RECORD}]==])")
 install(CODE [[
     list(TRANSFORM bmi_check_own_directories PREPEND "${CMAKE_INSTALL_PREFIX}/" REGEX "^[^/]")
-    file(WRITE "${bmi_check_record}" "set(installed_destdir [==[$ENV{DESTDIR}]==])
+    if(CMAKE_INSTALL_COMPONENT)
+        string(APPEND bmi_check_record "_${CMAKE_INSTALL_COMPONENT}")
+    endif()
+    file(WRITE "${bmi_check_record}.cmake" "set(installed_destdir [==[$ENV{DESTDIR}]==])
 set(installed_own_directories [==[${bmi_check_own_directories}]==])
 ")
 ]])
 add_custom_target(uninstall
     COMMAND ${CMAKE_COMMAND} -D MANIFEST=${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt
-        -D RECORD=${BMI_CHECK_INSTALL_RECORD} -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
+        -D RECORD=${BMI_CHECK_INSTALL_RECORD}.cmake -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
     VERBATIM)

@@ -3,12 +3,12 @@
 # `cmake --install` put them there; then the project's own directories, if
 # that leaves them empty. Shared directories (bin, share/man/man1) stay.
 #
-# The manifest lists paths without the DESTDIR an install was staged under,
-# and cpack's install writes it too, with the package's /usr paths. RECORD,
-# which each install writes beside it (CMakeLists.txt), says which DESTDIR
-# that was and where the project's own directories went: an uninstall under
-# another DESTDIR, or with none after a staged install, would remove files
-# that this build tree never put there, so it removes nothing.
+# The manifest lists paths without the DESTDIR an install was staged under.
+# RECORD, which each install writes beside it (cmake/Install.cmake), says
+# which DESTDIR that was and where the project's own directories went: an
+# uninstall under another DESTDIR, or with none after a staged install, would
+# remove files that this build tree never put there, so it removes nothing.
+# A DESTDIR is the same with or without slashes at its end.
 if(NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build tree")
 endif()
@@ -20,11 +20,11 @@ if(NOT EXISTS "${RECORD}")
     message(FATAL_ERROR "${RECORD} is missing: reinstall from this build tree, then uninstall")
 endif()
 include("${RECORD}")
+string(REGEX REPLACE "/+$" "" destdir "${destdir}")
+string(REGEX REPLACE "/+$" "" installed_destdir "${installed_destdir}")
 if(NOT installed_destdir STREQUAL destdir)
     if(installed_destdir STREQUAL "")
         set(where "was not staged (no DESTDIR)")
-    elseif(installed_destdir MATCHES "/_CPack_Packages/")
-        set(where "was cpack's, staged under ${installed_destdir}")
     else()
         set(where "was staged under DESTDIR=${installed_destdir}")
     endif()
