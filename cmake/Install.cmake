@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place, and cpack packages: on Linux the
-# programs in bin, their manual page and the README and licence in the
-# documentation directory; on Windows one folder with the programs beside
+# programs in bin, their manual page and the README, news and licence in the
+# documentation directory (with BMI_CHECK_STATIC, the notices of the libraries
+# linked in beside them); on Windows one folder with the programs beside
 # their README, licence and news. And the uninstall target, which takes it
 # away again.
 
@@ -50,7 +51,16 @@ if(WIN32)
     install(FILES README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/NEWS.txt DESTINATION .)
 else()
     install(TARGETS bmi-check bmi-check-utf8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    # A distribution that puts the licence where its own rules say (Fedora's
+    # %license, Arch's /usr/share/licenses) turns BMI_CHECK_INSTALL_LICENSE off.
+    set(documents README.md NEWS.md)
+    if(BMI_CHECK_INSTALL_LICENSE)
+        list(APPEND documents LICENSE)
+    endif()
+    install(FILES ${documents} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    if(BMI_CHECK_STATIC)
+        include(${CMAKE_CURRENT_LIST_DIR}/StaticLibraryNotices.cmake)
+    endif()
     # One page for both programs; bmi-check-utf8's name leads to it too. The
     # page in the tree names no version, so that it reads as it is
     # (`man -l doc/bmi-check.1`); the installed one has project()'s in its

@@ -114,7 +114,8 @@ file(WRITE "${doc}/changelog.Debian" "bmi-check (@PROJECT_VERSION@) unstable; ur
 
  -- @BMI_CHECK_PACKAGE_MAINTAINER@  ${date}
 ")
-file(COPY_FILE "@PROJECT_SOURCE_DIR@/NEWS.md" "${doc}/changelog")
+# The news that the install put beside the README is the upstream changelog.
+file(RENAME "${doc}/NEWS.md" "${doc}/changelog")
 # -n leaves the name and time out of the gzip header, as Debian asks; Debian
 # compresses the changelogs, and the other documentation past 4 kB, the
 # README among it.
