@@ -29,6 +29,11 @@ function(library_package library out)
     file(REAL_PATH "${path}" path)
     execute_process(COMMAND ${BMI_CHECK_DPKG_QUERY} --search "${path}"
         OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
+    # With /usr merged, dpkg may know the file under /lib, the name it had before.
+    if(NOT status EQUAL 0 AND path MATCHES "^/usr(/.*)$")
+        execute_process(COMMAND ${BMI_CHECK_DPKG_QUERY} --search "${CMAKE_MATCH_1}"
+            OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
+    endif()
     if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:, ]+)(:[^:, ]+)?: ")
         message(FATAL_ERROR "${library} (${path}) belongs to no Debian package; "
             "a static archive must say where the libraries it carries come from")
