@@ -115,7 +115,9 @@ function(rewrite_deb package)
         message(FATAL_ERROR "The control file has no Installed-Size field to count again")
     endif()
     file(WRITE "${staged}/control" "${control}")
-    run(tar --create --file=- ${tar_options} --directory=${staged} ./control ./md5sums
+    # The control files are 0644, as Debian requires, whatever the umask
+    # they were written under.
+    run(tar --create --file=- ${tar_options} --mode=0644 --directory=${staged} ./control ./md5sums
         COMMAND gzip -9n
         OUTPUT_FILE "${staged}/control.tar.gz")
     # ar's D gives every member uid and gid 0, mode 0644 and time 0.
