@@ -113,6 +113,52 @@ TEST(ByteRuns, EveryByteValueEndsARunOfItsKindOrNot)
     }
 }
 
+// A long step is decided whole, so a step test that lets one foreign byte
+// through shows only where the step is all members but that byte, and the
+// step after it all members too: two of the longest step (the build's, 128
+// bytes, or the portable one's), all of one member, or of all of them in
+// turn, with each byte value at each place of the first; and a block of
+// that byte alone.
+TEST(ByteRuns, EveryByteValueInALongStepOfTheKind)
+{
+    constexpr std::size_t step = std::max(bmi::detail::vectors_a_step * 16, bmi::detail::words::step_bytes);
+    constexpr std::size_t size = 2 * step;
+    for (const Kind& kind : kinds) {
+        std::vector<std::string> fillers{kind.members};
+        for (const char member : kind.members) {
+            if (kind.members.size() > 1) {
+                fillers.emplace_back(1, member);
+            }
+        }
+        for (const std::string& filler : fillers) {
+            std::vector<unsigned char> bytes(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                bytes[i] = static_cast<unsigned char>(filler[i % filler.size()]);
+            }
+            const std::unique_ptr<unsigned char[]> block = exact_block(bytes);
+            const std::string among =
+                filler.size() == 1 ? "among " + std::to_string(filler[0] + 0) : "among all members in turn";
+            for (int byte = 0; byte < 256; ++byte) {
+                for (std::size_t place = 0; place < step; ++place) {
+                    block[place] = static_cast<unsigned char>(byte);
+                    const std::size_t expected = kind.is(byte) ? size : place;
+                    ASSERT_EQ(kind.build(block.get(), size), expected)
+                        << kind.name << ", build's own: " << byte << " at " << place << ' ' << among;
+                    ASSERT_EQ(kind.portable(block.get(), size), expected)
+                        << kind.name << ", portable: " << byte << " at " << place << ' ' << among;
+                    block[place] = bytes[place];
+                }
+            }
+        }
+        for (int byte = 0; byte < 256; ++byte) {
+            const Found found = find_both(kind, std::vector<unsigned char>(size, static_cast<unsigned char>(byte)));
+            const std::size_t expected = kind.is(byte) ? size : 0;
+            ASSERT_EQ(found.build, expected) << kind.name << ", build's own: a block of " << byte;
+            ASSERT_EQ(found.portable, expected) << kind.name << ", portable: a block of " << byte;
+        }
+    }
+}
+
 // A run that fills its block ends at the block's end and is not read past;
 // nor is one whose block is a part of a longer run.
 TEST(ByteRuns, ARunEndsAtTheEndOfItsBlock)
