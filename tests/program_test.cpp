@@ -2,16 +2,15 @@
 // output and standard error out byte for byte, and the exit status. Each
 // test runs on each program, with the texts in that program's encoding.
 
-#include "console.hpp"
 #include "dialogue_cases.hpp"
 #include "programs.hpp"
+#include "read_edge_cases.hpp"
 #include "row_name.hpp"
 #include "run_program.hpp"
 #include "texts.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,7 +26,10 @@ using bmi::testing::failure_cases;
 using bmi::testing::Program;
 using bmi::testing::ProgramResult;
 using bmi::testing::programs;
+using bmi::testing::read_edge_cases;
 using bmi::testing::run_program;
+using bmi::testing::short_last_reads;
+using bmi::testing::ShortLastRead;
 using bmi::testing::Transcript;
 using bmi::testing::up_to_height;
 using bmi::testing::verdict_cases;
@@ -45,45 +47,56 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndStatus)
     EXPECT_EQ(result.exit_status, expected.exit_status);
 }
 
-std::string dialogue_name(const ::testing::TestParamInfo<Dialogue::ParamType>& info)
+// A row on a program: the program's name, then the row's.
+template <class Row>
+std::string dialogue_name(const ::testing::TestParamInfo<std::tuple<Program, Row>>& info)
 {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, Dialogue,
                          ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(verdict_cases)),
-                         dialogue_name);
+                         dialogue_name<DialogueCase>);
 
 INSTANTIATE_TEST_SUITE_P(Failures, Dialogue,
                          ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(failure_cases)),
-                         dialogue_name);
-
-// Answers cut in two by the end of the program's first read. From a file,
-// that read takes exactly a buffer's worth, input_buffer_size bytes: here a
-// run of white space, a number, or the byte after a number that is given
-// back for the next read ends that read or goes on past it.
-std::vector<DialogueCase> read_edge_cases()
-{
-    const auto spaces_then = [](const std::string& last_of_the_read, const std::string& next_read) {
-        return std::string(bmi::input_buffer_size - last_of_the_read.size(), ' ') + last_of_the_read + next_read;
-    };
-    return {
-        {"WhiteSpaceFillsTheFirstRead", spaces_then("", "60\n170\n"), Ending::normal},
-        {"WhiteSpaceGoesOnPastIt", spaces_then("", "   \n60\n170\n"), Ending::normal},
-        {"WeightAcrossIt", spaces_then("6", "0\n170\n"), Ending::normal},
-        {"WeightEndsIt", spaces_then("60", "\n170\n"), Ending::normal},
-        {"ByteAfterTheWeightGivenBackAcrossIt", spaces_then("60", "x170\n"), Ending::height_not_a_number},
-        {"FullStopEndsIt", spaces_then("60.", "5\n170\n"), Ending::normal},
-        {"ExponentSignEndsIt", spaces_then("60e+", "0\n170\n"), Ending::normal},
-        {"DanglingExponentEndsIt", spaces_then("60e", "\n170\n"), Ending::normal},
-        {"WhiteSpaceBeforeTheHeightAcrossIt", "60" + std::string(bmi::input_buffer_size, ' ') + "170\n",
-         Ending::normal},
-    };
-}
+                         dialogue_name<DialogueCase>);
 
 INSTANTIATE_TEST_SUITE_P(ReadEdges, Dialogue,
                          ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(read_edge_cases())),
-                         dialogue_name);
+                         dialogue_name<DialogueCase>);
+
+// The end of the input kept: the last read shorter than the one before it,
+// from a pipe written twice and from a file longer than a buffer.
+class ShortLastReadEnds : public ::testing::TestWithParam<std::tuple<Program, ShortLastRead>> {};
+
+void expect_dialogue(const ProgramResult& result, const Program& program, Ending ending)
+{
+    const Transcript expected = expected_transcript(*program.texts, ending);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.output, expected.output);
+    EXPECT_EQ(result.errors, expected.errors);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, expected.exit_status);
+}
+
+TEST_P(ShortLastReadEnds, FromAPipe)
+{
+    const auto& [program, row] = GetParam();
+    expect_dialogue(run_program(program.path,
+                                {.input = in::Pipe{.text = row.first, .then = {{row.last}}}, .time_limit_seconds = 20}),
+                    program, row.ending);
+}
+
+TEST_P(ShortLastReadEnds, FromAFile)
+{
+    const auto& [program, row] = GetParam();
+    expect_dialogue(run_program(program.path, {.input = in::File{bmi::testing::as_file(row)}}), program, row.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndOfInput, ShortLastReadEnds,
+                         ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(short_last_reads)),
+                         dialogue_name<ShortLastRead>);
 
 class EachProgram : public ::testing::TestWithParam<Program> {};
 
