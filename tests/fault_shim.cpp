@@ -3,7 +3,9 @@
 // call goes through.
 //
 // BMI_CHECK_FAULTS holds CALL:N:ERRNO items, separated by commas: the Nth
-// call (from 1) of CALL fails with the errno numbered ERRNO. CALL is `read`
+// call (from 1) of CALL fails with the errno numbered ERRNO, or, for a write
+// with ERRNO -1, takes only its first byte, as a write to a pipe or a
+// terminal may, and succeeds. CALL is `read`
 // (of standard input), `write` or `close` (of standard output), or `poll`
 // (of either). Only calls on those descriptors are counted, so that the
 // dynamic loader's and the sanitizers' own calls do not move a count. A close
@@ -26,7 +28,7 @@ enum Call { read_call, write_call, poll_call, close_call, calls };
 constexpr const char* call_names[calls] = {"read", "write", "poll", "close"};
 
 // The errno with which the call numbered `count` of `call` fails, or 0 if it
-// is to go through.
+// is to go through (-1 for a write that takes one byte).
 int injected_error(Call call, long count)
 {
     const char* item = std::getenv("BMI_CHECK_FAULTS");
@@ -49,15 +51,23 @@ int injected_error(Call call, long count)
     return 0;
 }
 
+constexpr int one_byte_taken = -1;
+
+// Counts a call of `call`; what the shim is to do with this one.
+int injected(Call call)
+{
+    static long counts[calls] = {};
+    return injected_error(call, ++counts[call]);
+}
+
 // Counts a call of `call`; true, with errno set, if this one is to fail.
 bool fails(Call call)
 {
-    static long counts[calls] = {};
-    const int error = injected_error(call, ++counts[call]);
-    if (error != 0) {
+    const int error = injected(call);
+    if (error > 0) {
         errno = error;
     }
-    return error != 0;
+    return error > 0;
 }
 
 template <class Function>
@@ -92,7 +102,15 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
 extern "C" ssize_t write(int fd, const void* buffer, size_t size)
 {
     static const auto next_write = next<ssize_t (*)(int, const void*, size_t)>("write");
-    if (fd == STDOUT_FILENO && fails(write_call)) {
+    if (fd != STDOUT_FILENO) {
+        return next_write(fd, buffer, size);
+    }
+    const int error = injected(write_call);
+    if (error == one_byte_taken) {
+        return next_write(fd, buffer, size > 0 ? 1 : 0);
+    }
+    if (error != 0) {
+        errno = error;
         return -1;
     }
     return next_write(fd, buffer, size);

@@ -5,7 +5,8 @@
 // poll that fails after each of those calls has found its stream not ready.
 //
 // What must hold: an interrupted call, and a stream that was not ready, are
-// tried again, to the same bytes and status 0; any other error of a read is
+// tried again, and the rest of a write that took only its first byte is
+// written, to the same bytes and status 0; any other error of a read is
 // told by the read-failure line, and of a write or a close by the
 // write-failure line, with status 1; and nothing is written after a failure.
 
@@ -114,9 +115,11 @@ std::vector<Site> sites(const Texts& t)
 const std::vector<Fault> read_faults{
     {"Eintr", EINTR, true}, {"Eagain", EAGAIN, true}, {"Eio", EIO, false}, {"Ebadf", EBADF, false},
     {"Eisdir", EISDIR, false}};
+// A write that takes only its first byte (the shim's -1), as a pipe or a
+// terminal may, is no failure: the rest is written after it.
 const std::vector<Fault> write_faults{
     {"Eintr", EINTR, true}, {"Eagain", EAGAIN, true}, {"Eio", EIO, false}, {"Enospc", ENOSPC, false},
-    {"Epipe", EPIPE, false}, {"Ebadf", EBADF, false}};
+    {"Epipe", EPIPE, false}, {"Ebadf", EBADF, false}, {"OneByteTaken", -1, true}};
 // On Linux an interrupted close has closed the descriptor, and says nothing
 // of the data, which a write would already have reported lost.
 const std::vector<Fault> close_faults{{"Eio", EIO, false}, {"Enospc", ENOSPC, false}, {"Eintr", EINTR, true}};
