@@ -295,4 +295,65 @@ INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleTyped, ::testing::Values(
     bmi::testing::row_name);
 // clang-format on
 
+// A character outside ASCII whose UTF-16 unit has, as its low or its high
+// byte, a byte that a number is made of or that is white space: typed before
+// the answers or inside the weight, it is no part of a number and no white
+// space, whichever byte of it a faulty conversion kept. (U+0131 first would
+// make the weight 160 if the first unit were left as it was read; "6" U+2020
+// "0" would make a weight of 6 and a height of 0 if a unit's low byte were
+// taken.)
+struct TypedCharacter {
+    const char* name;
+    std::string utf8;
+};
+
+void PrintTo(const TypedCharacter& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowsConsoleTypedCharacter : public NeedsPseudoTerminal<::testing::TestWithParam<TypedCharacter>> {};
+
+// Types `line` and Enter, and expects the program to end with `failure`.
+void expect_failure_after_typing(const std::string& line, std::string_view failure)
+{
+    Console console;
+    ASSERT_TRUE(console.started());
+    ASSERT_EQ(console.read_until(prompts_before_typing), prompts_before_typing);
+    ASSERT_TRUE(console.type_when_read(line + "\r"));
+    const std::string screen = console.read_to_end();
+    ASSERT_GE(screen.size(), failure.size()) << screen;
+    EXPECT_EQ(screen.substr(screen.size() - failure.size()), failure) << screen;
+    EXPECT_EQ(console.exit_status(), std::optional<int>(1));
+}
+
+TEST_P(WindowsConsoleTypedCharacter, BeforeTheAnswersIsNoWeight)
+{
+    expect_failure_after_typing(GetParam().utf8 + "60 170", shown.weight_not_a_number);
+}
+
+TEST_P(WindowsConsoleTypedCharacter, InsideTheWeightEndsItAndIsNoHeight)
+{
+    expect_failure_after_typing("6" + GetParam().utf8 + "0 170",
+                                std::string(shown.height_prompt) + std::string(shown.height_not_a_number));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(WindowsConsole, WindowsConsoleTypedCharacter, ::testing::Values(
+    TypedCharacter{"U0131LowByteADigit", "\xc4\xb1"},
+    TypedCharacter{"U3131BothBytesDigits", "\xe3\x84\xb1"},
+    TypedCharacter{"U2B2BBothBytesPlusSigns", "\xe2\xac\xab"},
+    TypedCharacter{"U2D2DBothBytesMinusSigns", "\xe2\xb4\xad"},
+    TypedCharacter{"U2E2EBothBytesFullStops", "\xe2\xb8\xae"},
+    TypedCharacter{"U6565BothBytesSmallE", "\xe6\x95\xa5"},
+    TypedCharacter{"U4545BothBytesCapitalE", "\xe4\x95\x85"},
+    TypedCharacter{"U2020BothBytesSpaces", "\xe2\x80\xa0"},
+    TypedCharacter{"U0909BothBytesTabs", "\xe0\xa4\x89"},
+    TypedCharacter{"U0A0ABothBytesLineFeeds", "\xe0\xa8\x8a"},
+    TypedCharacter{"U0B0BBothBytesVerticalTabs", "\xe0\xac\x8b"},
+    TypedCharacter{"U0C0CBothBytesFormFeeds", "\xe0\xb0\x8c"},
+    TypedCharacter{"U010DLowByteACarriageReturn", "\xc4\x8d"}),
+    bmi::testing::row_name);
+// clang-format on
+
 }  // namespace

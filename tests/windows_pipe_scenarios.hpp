@@ -70,8 +70,8 @@ inline std::string long_weight_message()
     return "60." + std::string(std::size_t{1} << 20, '0') + "\n";
 }
 
-// Each a dialogue that, read whole, answers 60 kg and 170 cm; the test says
-// what each must end in.
+// Each a dialogue that, read whole, answers 60 kg and 170 cm but where it
+// says otherwise; the test says what each must end in.
 // clang-format off
 inline const std::vector<PipeScenario> pipe_scenarios{
     // One message far longer than the buffer, an empty message, then the height.
@@ -80,6 +80,11 @@ inline const std::vector<PipeScenario> pipe_scenarios{
     {"BytePipeInPieces", {PipeMode::byte, {{0, "6"}, {200, "0\n17"}, {200, "0\n"}}}},
     // Nothing to read for a second before each answer.
     {"NoWaitInputAnswersLate", {PipeMode::no_wait, {{1000, "60\n"}, {1000, "170\n"}}}},
+    // The end of the input right after a read shorter than the one before
+    // it, whose bytes lie past the end: "1 " would make the height 171, and
+    // "0.170" a height of 0.17.
+    {"BytePipeEndsAfterAShorterRead", {PipeMode::byte, {{0, "6e1 "}, {300, "17"}}}},
+    {"BytePipeEndsInTheWeightAfterAShorterRead", {PipeMode::byte, {{0, "60.170"}, {300, "0"}}}},
     // The writer leaves a second after the weight, without the height.
     {"NoWaitInputWriterLeaves", {PipeMode::no_wait, {{0, "60\n"}, {1000, ""}}}},
     // No writer at all for a second.

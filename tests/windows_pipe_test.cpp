@@ -141,6 +141,8 @@ const Transcript normal = expected_transcript(texts, Ending::normal);
 INSTANTIATE_TEST_SUITE_P(Pipe, WindowsPipes, ::testing::Values(
     PipeCase{"MessageLongerThanTheBuffer", normal},
     PipeCase{"BytePipeInPieces", normal},
+    PipeCase{"BytePipeEndsAfterAShorterRead", expected_transcript(texts, Ending::obese)},
+    PipeCase{"BytePipeEndsInTheWeightAfterAShorterRead", expected_transcript(texts, Ending::height_not_a_number)},
     PipeCase{"NoWaitInputAnswersLate", normal},
     PipeCase{"NoWaitInputWriterLeaves", expected_transcript(texts, Ending::height_not_a_number)},
     PipeCase{"InputWriterConnectsLate", normal},

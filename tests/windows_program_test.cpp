@@ -1,11 +1,12 @@
 // A Windows build of the program, run under wine as a shell runs it: the
-// dialogue table byte for byte, with each line end as CR LF, as a Windows text
-// stream writes it; and standard output closed, full, or a pipe whose reader
+// dialogue table and the read edges byte for byte, with each line end as
+// CR LF, as a Windows text stream writes it; and standard output closed, full, or a pipe whose reader
 // has gone, each of which must end in the failure line and status 1. Windows
 // has no SIGPIPE: the program itself must notice the broken pipe.
 
 #include "crlf.hpp"
 #include "dialogue_cases.hpp"
+#include "read_edge_cases.hpp"
 #include "row_name.hpp"
 #include "run_program.hpp"
 #include "texts.hpp"
@@ -52,6 +53,39 @@ TEST_P(WindowsDialogue, WritesTheseBytesWithCrLfAndStatus)
 INSTANTIATE_TEST_SUITE_P(Verdicts, WindowsDialogue, ::testing::ValuesIn(verdict_cases), row_name);
 
 INSTANTIATE_TEST_SUITE_P(Failures, WindowsDialogue, ::testing::ValuesIn(failure_cases), row_name);
+
+INSTANTIATE_TEST_SUITE_P(ReadEdges, WindowsDialogue, ::testing::ValuesIn(bmi::testing::read_edge_cases()), row_name);
+
+// The end of the input kept where it comes in a read shorter than the one
+// before it: from a file longer than a buffer, and from a Unix pipe written
+// twice, whose end wine reads as nothing, successfully.
+class WindowsShortLastRead : public ::testing::TestWithParam<bmi::testing::ShortLastRead> {};
+
+void expect_dialogue(const ProgramResult& result, bmi::testing::Ending ending)
+{
+    const Transcript expected = bmi::testing::expected_transcript(texts, ending);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.output, with_crlf(expected.output));
+    EXPECT_EQ(result.errors, with_crlf(expected.errors));
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, expected.exit_status);
+}
+
+TEST_P(WindowsShortLastRead, EndsAFileInput)
+{
+    expect_dialogue(run_windows_program({.input = in::File{bmi::testing::as_file(GetParam())}}), GetParam().ending);
+}
+
+TEST_P(WindowsShortLastRead, EndsAPipedInput)
+{
+    const auto& row = GetParam();
+    expect_dialogue(
+        run_windows_program({.input = in::Pipe{.text = row.first, .then = {{row.last}}}, .time_limit_seconds = 20}),
+        row.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndOfInput, WindowsShortLastRead, ::testing::ValuesIn(bmi::testing::short_last_reads),
+                         row_name);
 
 // Standard input a pipe, whose end comes when its writer has gone: that end
 // ends the input (wine reads it as nothing, successfully, as a writer's
