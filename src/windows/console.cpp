@@ -9,9 +9,7 @@
 // since it outlives the program.
 
 #include "console.hpp"
-
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "console_calls.hpp"
 
 #include <array>
 #include <cstddef>
@@ -52,7 +50,7 @@ namespace {
 bool is_console(HANDLE handle)
 {
     DWORD mode = 0;
-    return GetConsoleMode(handle, &mode) != 0;
+    return console_calls().get_console_mode(handle, &mode) != 0;
 }
 
 bool is_pipe(HANDLE handle)
@@ -118,7 +116,8 @@ bool write_units(HANDLE handle, const wchar_t* units, std::size_t size)
 {
     while (size > 0) {
         DWORD written = 0;
-        if (WriteConsoleW(handle, units, static_cast<DWORD>(size), &written, nullptr) == 0 || written == 0) {
+        if (console_calls().write_console(handle, units, static_cast<DWORD>(size), &written, nullptr) == 0 ||
+            written == 0) {
             return false;
         }
         units += written;
@@ -178,8 +177,8 @@ bool write_to_console(HANDLE handle, std::string_view text, TextEncoding encodin
         // bytes of code page 932 make one unit, and UTF-8 needs four bytes
         // for a pair of units.
         std::array<wchar_t, piece_size> wide;
-        const int units = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(size), wide.data(),
-                                              static_cast<int>(wide.size()));
+        const int units = console_calls().multi_byte_to_wide_char(code_page, 0, text.data(), static_cast<int>(size),
+                                                                  wide.data(), static_cast<int>(wide.size()));
         if (units <= 0) {
             return false;
         }
@@ -229,7 +228,7 @@ static_assert(console_units * sizeof(wchar_t) <= input_buffer_size);
 void read_console(HANDLE handle, ConsoleInput& input)
 {
     DWORD count = 0;
-    if (ReadConsoleW(handle, input.buffer.data(), console_units, &count, nullptr) == 0) {
+    if (console_calls().read_console(handle, input.buffer.data(), console_units, &count, nullptr) == 0) {
         input.ended = true;
         input.failed = true;
         return;
@@ -339,6 +338,12 @@ bool close_output(NativeHandle /*stream*/)
     // lost data. WriteFile has already reported any failure to hand the
     // bytes over.
     return true;
+}
+
+ConsoleCalls& console_calls()
+{
+    static ConsoleCalls calls;
+    return calls;
 }
 
 }  // namespace bmi

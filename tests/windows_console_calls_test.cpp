@@ -1,0 +1,153 @@
+// The Windows console layer on a console of the test's own, put in the place
+// of Win32's calls (src/windows/console_calls.hpp): one whose read or write
+// fails, as wine's console never does; one whose conversion refuses the flags
+// that Windows refuses with UTF-8, which wine takes; and one that keeps every
+// unit written to it, so that the line ends can be read as the console gets
+// them, which a terminal under wine shows the same whatever they are.
+
+#include "console.hpp"
+#include "console_calls.hpp"
+#include "texts.hpp"
+#include "texts_shift_jis.hpp"
+#include "texts_utf8.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A handle that names nothing, and that the test's GetConsoleMode alone
+// takes for a console.
+const HANDLE test_console = reinterpret_cast<HANDLE>(std::uintptr_t{0x7ff0});
+
+struct TestConsole {
+    std::wstring typed;                      // what each read returns
+    bool read_fails = false;                 // a read fails instead
+    bool write_fails = false;                // each write fails
+    bool failed_write_returns_true = false;  // as if it had written nothing
+    bool conversion_fails = false;
+    std::wstring shown;  // every unit written
+};
+
+TestConsole console;
+
+WINBOOL WINAPI get_console_mode(HANDLE handle, LPDWORD mode)
+{
+    *mode = 0;
+    return handle == test_console ? TRUE : FALSE;
+}
+
+WINBOOL WINAPI read_console(HANDLE /*handle*/, LPVOID units, DWORD size, LPDWORD count, LPVOID /*control*/)
+{
+    if (console.read_fails) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const DWORD taken = std::min<DWORD>(size, static_cast<DWORD>(console.typed.size()));
+    std::copy_n(console.typed.data(), taken, static_cast<wchar_t*>(units));
+    *count = taken;
+    return TRUE;
+}
+
+WINBOOL WINAPI write_console(HANDLE /*handle*/, const VOID* units, DWORD size, LPDWORD written, LPVOID /*reserved*/)
+{
+    if (console.write_fails) {
+        *written = 0;
+        if (console.failed_write_returns_true) {
+            return TRUE;
+        }
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    console.shown.append(static_cast<const wchar_t*>(units), size);
+    *written = size;
+    return TRUE;
+}
+
+// Windows' own rule, which wine does not keep: with UTF-8 (and a few other
+// code pages) the only flag allowed is MB_ERR_INVALID_CHARS.
+int WINAPI multi_byte_to_wide_char(UINT code_page, DWORD flags, LPCCH bytes, int size, LPWSTR units, int room)
+{
+    if (console.conversion_fails || (code_page == CP_UTF8 && (flags & ~DWORD{MB_ERR_INVALID_CHARS}) != 0)) {
+        SetLastError(console.conversion_fails ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_FLAGS);
+        return 0;
+    }
+    return MultiByteToWideChar(code_page, flags, bytes, size, units, room);
+}
+
+// The text as Win32 converts it, with CR before each LF.
+std::wstring as_shown(std::string_view text, bmi::TextEncoding encoding)
+{
+    std::wstring units(text.size(), L'\0');
+    const int size = MultiByteToWideChar(static_cast<UINT>(encoding), 0, text.data(), static_cast<int>(text.size()),
+                                         units.data(), static_cast<int>(units.size()));
+    units.resize(static_cast<std::size_t>(size));
+    std::wstring shown;
+    for (const wchar_t unit : units) {
+        if (unit == L'\n') {
+            shown += L'\r';
+        }
+        shown += unit;
+    }
+    return shown;
+}
+
+class TestConsoleCalls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        console = TestConsole{};
+        bmi::console_calls() = {&get_console_mode, &read_console, &write_console, &multi_byte_to_wide_char};
+    }
+    void TearDown() override { bmi::console_calls() = saved_; }
+
+private:
+    bmi::ConsoleCalls saved_ = bmi::console_calls();
+};
+
+// A failed read may have lost the rest of an answer: the input has ended,
+// and in an error, not at its end.
+TEST_F(TestConsoleCalls, AFailedReadIsAReadError)
+{
+    console.read_fails = true;
+    bmi::ConsoleInput input{.handle = test_console, .buffer = bmi::standard_input_buffer()};
+    EXPECT_EQ(bmi::read_byte(input), -1);
+    EXPECT_TRUE(input.ended);
+    EXPECT_TRUE(input.failed);
+}
+
+// A failed write is a failure, whether the console says so or takes nothing;
+// and so is a text that cannot be converted.
+TEST_F(TestConsoleCalls, AFailedWriteOrConversionIsAFailure)
+{
+    console.write_fails = true;
+    EXPECT_FALSE(bmi::write_text(test_console, "60\n", bmi::TextEncoding::utf8)) << "the write failed";
+    console.failed_write_returns_true = true;
+    EXPECT_FALSE(bmi::write_text(test_console, "60\n", bmi::TextEncoding::utf8)) << "nothing was written";
+    console = TestConsole{};
+    console.conversion_fails = true;
+    EXPECT_FALSE(bmi::write_text(test_console, "60\n", bmi::TextEncoding::utf8)) << "the conversion failed";
+    EXPECT_EQ(console.shown, L"");
+}
+
+// Each text reaches the console as its UTF-16 units, converted with the
+// flags Windows takes for the code page, and with a CR before each LF and
+// before nothing else: a console with DISABLE_NEWLINE_AUTO_RETURN moves to
+// the line's start only at a CR.
+TEST_F(TestConsoleCalls, EachTextReachesTheConsoleAsUtf16WithCrLf)
+{
+    for (const bmi::Texts* texts : {&bmi::texts::shift_jis, &bmi::texts::utf8}) {
+        for (const std::string_view text : {texts->banner, texts->rule, texts->weight_prompt, texts->normal,
+                                            texts->read_failed, std::string_view{"\t1\v2\f3\r4\n"}}) {
+            console.shown.clear();
+            ASSERT_TRUE(bmi::write_text(test_console, text, texts->encoding));
+            EXPECT_EQ(console.shown, as_shown(text, texts->encoding)) << static_cast<unsigned>(texts->encoding);
+        }
+    }
+}
+
+}  // namespace
