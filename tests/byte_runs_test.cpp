@@ -119,40 +119,49 @@ TEST(ByteRuns, EveryByteValueEndsARunOfItsKindOrNot)
 // bytes, or the portable one's), all of one member, or of all of them in
 // turn, with each byte value at each place of the first; and a block of
 // that byte alone.
+constexpr std::size_t longest_step = std::max(bmi::detail::vectors_a_step * 16, bmi::detail::words::step_bytes);
+
+// Two long steps of `filler`, repeated, with each byte value at each place
+// of the first.
+void expect_each_byte_value_in_two_steps_of(const Kind& kind, const std::string& filler)
+{
+    constexpr std::size_t size = 2 * longest_step;
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<unsigned char>(filler[i % filler.size()]);
+    }
+    const std::unique_ptr<unsigned char[]> block = exact_block(bytes);
+    const std::string among =
+        filler.size() == 1 ? "among " + std::to_string(filler[0] + 0) : "among all members in turn";
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t place = 0; place < longest_step; ++place) {
+            block[place] = static_cast<unsigned char>(byte);
+            const std::size_t expected = kind.is(byte) ? size : place;
+            ASSERT_EQ(kind.build(block.get(), size), expected)
+                << kind.name << ", build's own: " << byte << " at " << place << ' ' << among;
+            ASSERT_EQ(kind.portable(block.get(), size), expected)
+                << kind.name << ", portable: " << byte << " at " << place << ' ' << among;
+            block[place] = bytes[place];
+        }
+    }
+}
+
 TEST(ByteRuns, EveryByteValueInALongStepOfTheKind)
 {
-    constexpr std::size_t step = std::max(bmi::detail::vectors_a_step * 16, bmi::detail::words::step_bytes);
-    constexpr std::size_t size = 2 * step;
     for (const Kind& kind : kinds) {
         std::vector<std::string> fillers{kind.members};
-        for (const char member : kind.members) {
-            if (kind.members.size() > 1) {
+        if (kind.members.size() > 1) {
+            for (const char member : kind.members) {
                 fillers.emplace_back(1, member);
             }
         }
         for (const std::string& filler : fillers) {
-            std::vector<unsigned char> bytes(size);
-            for (std::size_t i = 0; i < size; ++i) {
-                bytes[i] = static_cast<unsigned char>(filler[i % filler.size()]);
-            }
-            const std::unique_ptr<unsigned char[]> block = exact_block(bytes);
-            const std::string among =
-                filler.size() == 1 ? "among " + std::to_string(filler[0] + 0) : "among all members in turn";
-            for (int byte = 0; byte < 256; ++byte) {
-                for (std::size_t place = 0; place < step; ++place) {
-                    block[place] = static_cast<unsigned char>(byte);
-                    const std::size_t expected = kind.is(byte) ? size : place;
-                    ASSERT_EQ(kind.build(block.get(), size), expected)
-                        << kind.name << ", build's own: " << byte << " at " << place << ' ' << among;
-                    ASSERT_EQ(kind.portable(block.get(), size), expected)
-                        << kind.name << ", portable: " << byte << " at " << place << ' ' << among;
-                    block[place] = bytes[place];
-                }
-            }
+            expect_each_byte_value_in_two_steps_of(kind, filler);
         }
         for (int byte = 0; byte < 256; ++byte) {
-            const Found found = find_both(kind, std::vector<unsigned char>(size, static_cast<unsigned char>(byte)));
-            const std::size_t expected = kind.is(byte) ? size : 0;
+            const Found found =
+                find_both(kind, std::vector<unsigned char>(2 * longest_step, static_cast<unsigned char>(byte)));
+            const std::size_t expected = kind.is(byte) ? 2 * longest_step : 0;
             ASSERT_EQ(found.build, expected) << kind.name << ", build's own: a block of " << byte;
             ASSERT_EQ(found.portable, expected) << kind.name << ", portable: a block of " << byte;
         }

@@ -14,15 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// A handle that names nothing, and that the test's GetConsoleMode alone
-// takes for a console.
-const HANDLE test_console = reinterpret_cast<HANDLE>(std::uintptr_t{0x7ff0});
+// A handle that names no object of the system's, and that the test's
+// GetConsoleMode alone takes for a console.
+int test_console_object = 0;
+const HANDLE test_console = &test_console_object;
 
 struct TestConsole {
     std::wstring typed;                      // what each read returns
