@@ -145,6 +145,18 @@ project_version() {
     sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1
 }
 
+# installed_files [static]: the files that cmake --install puts under its
+# prefix on Linux, one a line, as the prefix's paths; with "static", also
+# the notices that a static build adds (but the Debian copyright files, whose
+# names are their packages').
+installed_files() {
+    printf '%s\n' bin/bmi-check bin/bmi-check-utf8 share/man/man1/bmi-check.1 share/man/man1/bmi-check-utf8.1 \
+        share/doc/bmi-check/README.md share/doc/bmi-check/NEWS.md share/doc/bmi-check/LICENSE
+    if [[ ${1:-} == static ]]; then
+        printf '%s\n' share/doc/bmi-check/NOTICE share/doc/bmi-check/LGPL-2.1 share/doc/bmi-check/GPL-3
+    fi
+}
+
 # expected_output SOURCE_DIR ENCODING ENDING [crlf]: what a program writes to
 # standard output in a dialogue that ends in ENDING (normal, thin, ...), its
 # texts in ENCODING (shift_jis or utf8), with CR LF line ends if asked: from
