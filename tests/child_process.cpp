@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -17,18 +18,40 @@ namespace bmi::testing {
 
 namespace {
 
-// In the child: SIGPIPE's action, the file size limit, the standard streams,
-// then the program. An exec that fails reports its errno on `exec_report`,
-// which the exec itself closes when it succeeds.
+// In the child: the signals as a shell gives them to a command, none blocked
+// and each at its default, but those the setup ignores. An exec resets a
+// handler but keeps a signal ignored or blocked, so whatever this process was
+// given (by a CI runner, or a shell's `trap '' PIPE`) would reach the program.
+bool take_signals_as_from_a_shell(const ProcessSetup& setup)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    if (sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+        return false;
+    }
+    for (int number = 1; number < NSIG; ++number) {
+        struct sigaction action {};
+        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN &&
+            std::signal(number, SIG_DFL) == SIG_ERR) {
+            return false;
+        }
+    }
+    return std::signal(SIGPIPE, setup.sigpipe_ignored ? SIG_IGN : SIG_DFL) != SIG_ERR &&
+           std::signal(SIGXFSZ, setup.sigxfsz_ignored ? SIG_IGN : SIG_DFL) != SIG_ERR;
+}
+
+// In the child: the signals, the file size limit, the standard streams, then
+// the program. An exec that fails reports its errno on `exec_report`, which
+// the exec itself closes when it succeeds.
 [[noreturn]] void become_program(const ProcessSetup& setup, int exec_report, char** argv, char** envp)
 {
-    if (std::signal(SIGPIPE, setup.sigpipe_ignored ? SIG_IGN : SIG_DFL) == SIG_ERR) {
+    if (!take_signals_as_from_a_shell(setup)) {
         _exit(126);
     }
     if (setup.file_size_limit) {
         const auto bytes = static_cast<rlim_t>(*setup.file_size_limit);  // 32 bits on some targets
         const rlimit limit{bytes, bytes};
-        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             _exit(126);
         }
     }

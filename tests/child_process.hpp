@@ -23,9 +23,13 @@ struct ProcessSetup {
     // The descriptors that become its standard input, output and errors;
     // -1: that stream is closed.
     std::array<int, 3> streams{-1, -1, -1};
-    bool sigpipe_ignored = false;  // rather than at its default
-    // No file it writes may grow past this many bytes, and SIGXFSZ is
-    // ignored, so that a write past it is cut short or fails.
+    // It starts as a shell starts a command, with no signal blocked and each
+    // at its default, whatever this process was given; but these ignored.
+    bool sigpipe_ignored = false;
+    bool sigxfsz_ignored = false;
+    // No file it writes may grow past this many bytes: a write past it
+    // raises SIGXFSZ, which at its default ends the process, and ignored
+    // leaves the write cut short or failed.
     std::optional<std::uint64_t> file_size_limit{};
 };
 

@@ -113,17 +113,42 @@ std::vector<HostileCase> standard_stream_cases(const Texts& t)
                     {"", "", 1}},
         HostileCase{"NoIndexAndErrorsClosed", {.input = in::File{"60\n0\n"}, .errors_closed = true},
                     {up_to_height(t), "", 1}},
-        // A file that may grow only one byte past the height prompt: the
-        // verdict's write takes that byte, and the rest fails.
-        HostileCase{"OutputFileLimitedInTheVerdict",
-                    {.input = in::File{"60\n170\n"}, .file_size_limit = up_to_height(t).size() + 1},
-                    {up_to_height(t) + std::string(t.normal.substr(0, 1)), write_failed, 1}},
     };
     // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, StandardStreams, ::testing::ValuesIn(on_each_program(standard_stream_cases)),
                          row_name);
+
+// Standard output a file that may grow only one byte past the height prompt,
+// as under a shell's `ulimit -f`: the verdict's write takes that byte, and
+// the rest raises SIGXFSZ. At its default SIGXFSZ ends the program; ignored,
+// the write fails, and the program must say so itself.
+
+class FileSizeLimit : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(FileSizeLimit, NeverEndsWithSuccess)
+{
+    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
+}
+
+std::vector<HostileCase> file_size_limit_cases(const Texts& t)
+{
+    const std::string write_failed{t.write_failed};
+    const std::string verdict_cut = up_to_height(t) + std::string(t.normal.substr(0, 1));
+    const std::uint64_t limit = up_to_height(t).size() + 1;
+    // clang-format off
+    return {
+        HostileCase{"OutputFileLimitedInTheVerdict", {.input = in::File{"60\n170\n"}, .file_size_limit = limit},
+                    {verdict_cut, "", -1, SIGXFSZ}},
+        HostileCase{"OutputFileLimitedInTheVerdictSigxfszIgnored",
+                    {.input = in::File{"60\n170\n"}, .file_size_limit = limit, .sigxfsz_ignored = true},
+                    {verdict_cut, write_failed, 1}},
+    };
+    // clang-format on
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, FileSizeLimit, ::testing::ValuesIn(on_each_program(file_size_limit_cases)), row_name);
 
 // Standard output a pipe whose reader has gone: before the first prompt,
 // after it (the height prompt fails), and after both (the verdict fails).

@@ -412,8 +412,11 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
 
     std::vector<std::string> command = program_command(program);
     command.insert(command.end(), run.arguments.begin(), run.arguments.end());
-    const pid_t child =
-        start_process(command, program_environment(run), {plumbing.streams, run.sigpipe_ignored, run.file_size_limit});
+    const pid_t child = start_process(command, program_environment(run),
+                                      {.streams = plumbing.streams,
+                                       .sigpipe_ignored = run.sigpipe_ignored,
+                                       .sigxfsz_ignored = run.sigxfsz_ignored,
+                                       .file_size_limit = run.file_size_limit});
     for (int& fd : plumbing.streams) {
         if (fd != plumbing.captured_output && fd != plumbing.captured_errors) {
             close_if_open(fd);

@@ -108,11 +108,13 @@ struct ProgramRun {
     BaseEnvironment base_environment = BaseEnvironment::empty;
     // NAME=value each, added to the base; a name here replaces the base's.
     std::vector<std::string> environment{};
-    // No file the program writes may grow past this many bytes, and SIGXFSZ
-    // is ignored, so that a write past it is cut short or fails.
+    // No file the program writes may grow past this many bytes: a write past
+    // it raises SIGXFSZ.
     std::optional<std::uint64_t> file_size_limit{};
-    bool sigpipe_ignored = false;  // started with SIGPIPE ignored rather than at its default
-    int time_limit_seconds = 60;   // then the program is killed, and that is reported
+    // Every signal starts at its default, as from a shell, but these.
+    bool sigpipe_ignored = false;
+    bool sigxfsz_ignored = false;
+    int time_limit_seconds = 60;  // then the program is killed, and that is reported
 };
 
 struct ProgramResult {
