@@ -1,5 +1,5 @@
-// Runs programs in interleaved rounds and reports, for each, its wall time
-// and its peak resident memory.
+// Runs programs in interleaved rounds and reports, for each, its wall time,
+// its peak resident memory and how often it slept.
 //
 //   bench-runner ROUNDS INPUT file|pipe PROGRAM...
 //   bench-runner --processors    prints the two processors it would use
@@ -19,12 +19,15 @@
 //
 // Prints one line per program, in the order given, the program's path last,
 // since it may hold spaces:
-//   MEDIAN_SECONDS FASTEST_SECONDS MEDIAN_PEAK_RSS_KIB LARGEST_PEAK_RSS_KIB MEDIAN_RATIO PROGRAM
+//   MEDIAN_SECONDS FASTEST_SECONDS MEDIAN_PEAK_RSS_KIB LARGEST_PEAK_RSS_KIB MEDIAN_RATIO MEDIAN_SLEEPS PROGRAM
 // A run's peak resident memory varies by a few pages from run to run, as
 // more or fewer of the C library's pages happen to be mapped in. MEDIAN_RATIO
 // is the median over the rounds of this program's time divided by the first
 // program's time in the same round: a ratio taken within each round is
-// steadier than one of two medians taken apart.
+// steadier than one of two medians taken apart. MEDIAN_SLEEPS is the median
+// of the run's voluntary context switches (wait4's ru_nvcsw): how often it
+// gave up its processor to wait, above all for an empty pipe to be filled.
+// Through a pipe that count, more than the reader's own work, sets its time.
 //
 // Written against POSIX, the C library and two Linux calls (sched_setaffinity
 // and splice), with nothing allocated through libstdc++, so that the runner
@@ -50,6 +53,7 @@ namespace {
 struct Run {
     double seconds;
     long peak_rss_kib;
+    long voluntary_switches;
 };
 
 // Where the programs and a pipe's feeder run; -1 for anywhere.
@@ -196,7 +200,7 @@ Run run_once(const char* program, const char* input, bool piped, Processors proc
                      WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
         std::exit(1);
     }
-    return {seconds, usage.ru_maxrss};
+    return {seconds, usage.ru_maxrss, usage.ru_nvcsw};
 }
 
 // Sorts its argument.
@@ -230,12 +234,13 @@ int main(int argc, char** argv)
     const int count = argc - 4;
     const Processors processors = choose_processors();
 
-    // times[p * rounds + r] and peak_rss[p * rounds + r]: program p in round r.
+    // times[p * rounds + r], and the same for the others: program p in round r.
     const auto cells = static_cast<std::size_t>(count * rounds);
     auto* times = static_cast<double*>(std::calloc(cells, sizeof(double)));
     auto* peak_rss = static_cast<double*>(std::calloc(cells, sizeof(double)));
+    auto* sleeps = static_cast<double*>(std::calloc(cells, sizeof(double)));
     auto* scratch = static_cast<double*>(std::calloc(static_cast<std::size_t>(rounds), sizeof(double)));
-    if (times == nullptr || scratch == nullptr || peak_rss == nullptr) {
+    if (times == nullptr || scratch == nullptr || peak_rss == nullptr || sleeps == nullptr) {
         die("cannot allocate for", "the results");
     }
 
@@ -245,6 +250,7 @@ int main(int argc, char** argv)
             const Run run = run_once(programs[p], input, piped, processors);
             times[p * rounds + r] = run.seconds;
             peak_rss[p * rounds + r] = static_cast<double>(run.peak_rss_kib);
+            sleeps[p * rounds + r] = static_cast<double>(run.voluntary_switches);
         }
     }
 
@@ -256,12 +262,14 @@ int main(int argc, char** argv)
         std::copy(peak_rss + p * rounds, peak_rss + (p + 1) * rounds, scratch);
         const double median_rss = median(scratch, static_cast<int>(rounds));
         const double largest_rss = scratch[rounds - 1];  // sorted by median
+        std::copy(sleeps + p * rounds, sleeps + (p + 1) * rounds, scratch);
+        const double median_sleeps = median(scratch, static_cast<int>(rounds));
         for (long r = 0; r < rounds; ++r) {
             scratch[r] = own[r] / times[r];
         }
         const double median_ratio = median(scratch, static_cast<int>(rounds));
-        std::printf("%.9f %.9f %.0f %.0f %.6f %s\n", median_seconds, fastest, median_rss, largest_rss, median_ratio,
-                    programs[p]);
+        std::printf("%.9f %.9f %.0f %.0f %.6f %.0f %s\n", median_seconds, fastest, median_rss, largest_rss,
+                    median_ratio, median_sleeps, programs[p]);
     }
     return 0;
 }
