@@ -77,7 +77,7 @@ Outcome run(std::string_view input)
         fail("cannot write a memory file");
     }
     Outcome outcome;
-    outcome.status = bmi::run_dialogue_leaving_streams_open(texts, in, out, err);
+    outcome.status = bmi::run_dialogue_on_streams(texts, in, out, err);
     outcome.output = contents(out);
     outcome.errors = contents(err);
     return outcome;

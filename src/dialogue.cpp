@@ -13,9 +13,6 @@ namespace bmi {
 
 namespace {
 
-constexpr int success = 0;
-constexpr int failure = 1;
-
 // Each text goes out as it is written, so a prompt is on screen (or in the
 // pipe) before the read that follows it.
 bool write_texts(NativeHandle output, TextEncoding encoding, std::initializer_list<std::string_view> texts)
@@ -31,13 +28,12 @@ bool write_texts(NativeHandle output, TextEncoding encoding, std::initializer_li
 int fail(NativeHandle diagnostics, const Texts& texts, std::string_view message)
 {
     write_text(diagnostics, message, texts.encoding);  // nowhere left to report a failure of this
-    return failure;
+    return exit_failure;
 }
 
 }  // namespace
 
-int run_dialogue_leaving_streams_open(const Texts& texts, NativeHandle input, NativeHandle output,
-                                      NativeHandle diagnostics)
+int run_dialogue_on_streams(const Texts& texts, NativeHandle input, NativeHandle output, NativeHandle diagnostics)
 {
     ConsoleInput console{.handle = input, .buffer = standard_input_buffer()};
     if (!write_texts(output, texts.encoding, {texts.banner, texts.rule, texts.weight_prompt})) {
@@ -71,16 +67,7 @@ int run_dialogue_leaving_streams_open(const Texts& texts, NativeHandle input, Na
     if (!write_texts(output, texts.encoding, {verdict_text(texts, classify_index(index))})) {
         return fail(diagnostics, texts, texts.write_failed);
     }
-    return success;
-}
-
-int check_body_mass_index_then_close_output(const Texts& texts)
-{
-    const int status = run_dialogue_leaving_streams_open(texts, standard_input(), standard_output(), standard_error());
-    if (status == success && !close_output(standard_output())) {
-        return fail(standard_error(), texts, texts.write_failed);
-    }
-    return status;
+    return exit_success;
 }
 
 }  // namespace bmi

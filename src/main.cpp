@@ -3,7 +3,12 @@
 #include "dialogue.hpp"
 #include "texts_shift_jis.hpp"
 
+const bmi::Texts& bmi::program_texts()
+{
+    return texts::shift_jis;
+}
+
 int main()
 {
-    return bmi::check_body_mass_index_then_close_output(bmi::texts::shift_jis);
+    return bmi::run_dialogue();
 }

@@ -3,7 +3,12 @@
 #include "dialogue.hpp"
 #include "texts_utf8.hpp"
 
+const bmi::Texts& bmi::program_texts()
+{
+    return texts::utf8;
+}
+
 int main()
 {
-    return bmi::check_body_mass_index_then_close_output(bmi::texts::utf8);
+    return bmi::run_dialogue();
 }
