@@ -3,7 +3,8 @@
 # checks, read-only relocations), plus stack clash and control-flow protection
 # on x86, for every target that links it. The release preset asks for it with
 # BMI_CHECK_HARDENING, so that the program run from build/release and the
-# package both have it. bench/README.md gives each flag's startup cost.
+# package both have it. bench/README.md, "Hardening", gives each flag's
+# startup cost.
 #
 # A builder's own flags come first and win: a flag that CMAKE_CXX_FLAGS (or,
 # for the linker, CMAKE_EXE_LINKER_FLAGS) already holds is not added again,
@@ -124,7 +125,7 @@ if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     bmi_check_harden_link(-Wl,-z,relro)
     # Immediate binding (-Wl,-z,now) would make the whole global offset table
     # read-only too, but it resolves every imported symbol at start, which
-    # costs more than the startup target allows (bench/README.md).
+    # costs more than the startup target allows (bench/README.md, "Hardening").
     if(BMI_CHECK_BIND_NOW)
         bmi_check_harden_link(-Wl,-z,now)
     endif()

@@ -15,10 +15,11 @@ namespace bmi {
 inline constexpr int big_integer_capacity_bits = 2688;
 
 // An unsigned integer in 32-bit words, least significant first. Only the
-// words below `size` are ever read, so the rest are left uninitialised:
-// zeroing 336 bytes for each number read would cost more than the rest of a
-// short number's conversion. A BigInteger is therefore never copied (that
-// would copy indeterminate words): each is filled in place, where it lives.
+// words below `size` are ever read, so the rest are left uninitialised: a
+// short number's conversion then pays nothing for the room that only a long
+// one needs (bench/README.md, "Hardening", gives what zeroing cost). A
+// BigInteger is therefore never copied (that would copy indeterminate
+// words): each is filled in place, where it lives.
 struct BigInteger {
     int size = 0;
     std::array<std::uint32_t, big_integer_capacity_bits / 32> words;

@@ -3,8 +3,8 @@
 // The reader's hot loops: how long a run of bytes of one kind is at the
 // start of a block, found many bytes a step. Long input is almost all such
 // runs (white space before an answer, or the digits of one), and a loop that
-// took a byte at a time from the source would spend several times the
-// kernel's own cost of reading them.
+// took a byte at a time from the source would spend far more than the
+// kernel's own cost of reading them (bench/README.md, "Measured").
 //
 // The build picks one implementation by target processor, each byte_runs.cpp
 // in a folder of its own: sse2/ on x86-64, neon/ on 64-bit ARM, and

@@ -23,14 +23,14 @@ NativeHandle standard_input();
 NativeHandle standard_output();
 NativeHandle standard_error();
 
-// The most a read of standard input takes at once. Read from a file in
-// blocks of this size, a long input took 8 to 13% less time than in blocks
-// of 64 KiB, and about as long as in blocks of 1 MiB (bench/README.md).
+// The most a read of standard input takes at once: large enough that a long
+// input from a file costs about as little as in any larger block, and no
+// larger (bench/README.md, "Targets", gives the times of each size).
 inline constexpr std::size_t input_buffer_size = std::size_t{256} * 1024;
 
 // Where standard input's buffer starts: at a multiple of 64 bytes, so never
-// 1 to 31 bytes past the start of a page. There, on an x86-64 machine, the
-// kernel took three times as long to copy a file into it (bench/README.md);
+// 1 to 31 bytes past the start of a page, where on an x86-64 machine the
+// kernel copies a file into it far more slowly (bench/README.md, "Targets");
 // and an array of bytes is aligned only as far as the compiler chooses, which
 // for Clang may be not at all.
 inline constexpr std::size_t input_buffer_alignment = 64;

@@ -29,8 +29,8 @@ inline constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
 struct DecimalNumber {
     // Written out, not defaulted, so that the digits stay uninitialised even
     // where a record is value-initialised, as std::optional's in-place
-    // constructor does: zeroing them would cost more than scanning a short
-    // answer.
+    // constructor does: a short answer then pays nothing for the room that
+    // only a long one needs.
     DecimalNumber() {}
 
     bool negative = false;

@@ -147,8 +147,9 @@ int take_digits(Source& source, int c, DecimalNumber& number, std::int64_t& coun
 // that the look-ahead can be followed from top to bottom; the runs of white
 // space and digits are taken by the functions above, with Runs (ByteRuns,
 // the build's own, unless a test gives another) finding where each ends.
-// Every path returns the one object `scanned`, so that the record, some
-// 800 bytes, is written where the caller gets it instead of copied there.
+// Every path returns the one object `scanned`, so that the record, with its
+// room for max_significant_digits digits, is written where the caller gets
+// it instead of copied there.
 template <class Runs = ByteRuns, class Source>
 std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability-function-cognitive-complexity)
 {

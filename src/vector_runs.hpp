@@ -23,9 +23,9 @@
 
 namespace bmi::detail {
 
-// A step of the long loop below: this many vectors. On long white space a
-// step of eight took a few per cent less time than one of four, with fewer
-// tests and branches over the same bytes.
+// A step of the long loop below: this many vectors. Eight make fewer tests
+// and branches over the same bytes than four, and took less time on long
+// white space (bench/README.md, "Targets").
 inline constexpr std::size_t vectors_a_step = 8;
 
 // Whether every byte of a step is of the kind: each vector's marks, all
