@@ -5,8 +5,3 @@
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(BMI_CHECK_MINGW_TRIPLET i686-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
-
-# As in the gcc-12-i686 preset: debug builds at -Og, so that doubles can stay in x87
-# registers with their excess precision, the hazard of this platform.
-set(CMAKE_C_FLAGS_DEBUG_INIT -Og)
-set(CMAKE_CXX_FLAGS_DEBUG_INIT -Og)
