@@ -18,7 +18,7 @@ std::uint32_t& at(BigInteger& n, int index)
     return n.words[static_cast<std::size_t>(index)];
 }
 
-void trim(BigInteger& n)
+void trim_in_place(BigInteger& n)
 {
     while (n.size > 0 && at(n, n.size - 1) == 0) {
         --n.size;
@@ -58,7 +58,7 @@ void shift_left_in_place(BigInteger& n, int count)
         at(n, i) = 0;
     }
     n.size = new_size;
-    trim(n);
+    trim_in_place(n);
 }
 
 std::uint32_t divide_in_place(BigInteger& n, std::uint32_t divisor)
@@ -69,7 +69,7 @@ std::uint32_t divide_in_place(BigInteger& n, std::uint32_t divisor)
         at(n, i) = static_cast<std::uint32_t>(dividend / divisor);
         remainder = dividend % divisor;
     }
-    trim(n);
+    trim_in_place(n);
     return static_cast<std::uint32_t>(remainder);
 }
 

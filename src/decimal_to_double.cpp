@@ -43,7 +43,7 @@ constexpr std::uint32_t power(std::uint32_t base, int exponent)
 
 // n = n * 10^digit_count + the kept digits, nine digits at a time, each
 // chunk below 10^9 < 2^32.
-void append_kept_digits(BigInteger& n, const DecimalNumber& number)
+void append_kept_digits_in_place(BigInteger& n, const DecimalNumber& number)
 {
     std::uint32_t chunk = 0;
     int chunk_length = 0;
@@ -60,7 +60,7 @@ void append_kept_digits(BigInteger& n, const DecimalNumber& number)
     }
 }
 
-void multiply_by_power_of_ten(BigInteger& n, int exponent)
+void multiply_by_power_of_ten_in_place(BigInteger& n, int exponent)
 {
     for (; exponent >= 9; exponent -= 9) {
         big_integer::multiply_add_in_place(n, ten_to_the_9, 0);
@@ -70,7 +70,7 @@ void multiply_by_power_of_ten(BigInteger& n, int exponent)
 
 // Returns whether the division was inexact. floor(floor(n / a) / b) is
 // floor(n / (a * b)), and the whole is exact only if every step is.
-bool divide_by_power_of_five(BigInteger& n, int exponent)
+bool divide_by_power_of_five_in_place(BigInteger& n, int exponent)
 {
     bool inexact = false;
     for (; exponent >= 13; exponent -= 13) {
@@ -100,12 +100,12 @@ double decimal_to_double(const DecimalNumber& number)
 
     // The value is n * 10^scale * 2^binary_scale, give or take the dropped digits.
     BigInteger n;  // zero, with its words uninitialised (big_integer.hpp)
-    append_kept_digits(n, number);
+    append_kept_digits_in_place(n, number);
     const auto scale = static_cast<int>(number.exponent - number.digit_count);
     int binary_scale = 0;
     bool inexact = number.digits_dropped;
     if (scale >= 0) {
-        multiply_by_power_of_ten(n, scale);
+        multiply_by_power_of_ten_in_place(n, scale);
     } else {
         // n / 10^k = (n / 5^k) * 2^-k; shift first so that the quotient keeps
         // quotient_bits bits.
@@ -115,7 +115,7 @@ double decimal_to_double(const DecimalNumber& number)
             big_integer::shift_left_in_place(n, shift);
             binary_scale = -shift;
         }
-        inexact |= divide_by_power_of_five(n, k);
+        inexact |= divide_by_power_of_five_in_place(n, k);
         binary_scale -= k;
     }
 
