@@ -17,10 +17,14 @@ inline constexpr int big_integer_capacity_bits = 2688;
 // An unsigned integer in 32-bit words, least significant first. Only the
 // words below `size` are ever read, so the rest are left uninitialised: a
 // short number's conversion then pays nothing for the room that only a long
-// one needs (bench/README.md, "Hardening", gives what zeroing cost). A
-// BigInteger is therefore never copied (that would copy indeterminate
-// words): each is filled in place, where it lives.
+// one needs (bench/README.md, "Hardening", gives what zeroing cost). A copy
+// would read those indeterminate words, so there is none: each is filled in
+// place, where it lives.
 struct BigInteger {
+    BigInteger() = default;
+    BigInteger(const BigInteger&) = delete;
+    BigInteger& operator=(const BigInteger&) = delete;
+
     int size = 0;
     std::array<std::uint32_t, big_integer_capacity_bits / 32> words;
 };

@@ -56,12 +56,12 @@ namespace detail {
 
 // Reads the next block; false once the input has ended, at its end or in an
 // error (then `failed` is set too).
-bool refill(ConsoleInput& input);
+[[nodiscard]] bool refill(ConsoleInput& input);
 
 }  // namespace detail
 
 // The next byte, or -1 once the input has ended.
-inline int read_byte(ConsoleInput& input)
+[[nodiscard]] inline int read_byte(ConsoleInput& input)
 {
     if (input.next == input.end && !detail::refill(input)) {
         return -1;
@@ -77,11 +77,11 @@ inline void unread_byte(ConsoleInput& input)
 
 // Writes all of text, whose bytes are in `encoding`; false if the system
 // reports an error. Each line feed is the platform's line end.
-bool write_text(NativeHandle stream, std::string_view text, TextEncoding encoding);
+[[nodiscard]] bool write_text(NativeHandle stream, std::string_view text, TextEncoding encoding);
 
 // Closes the stream, where the platform reports what closing it finds; false
 // if the system reports an error, which for a file can be the first sign
 // that written data was lost.
-bool close_output(NativeHandle stream);
+[[nodiscard]] bool close_output(NativeHandle stream);
 
 }  // namespace bmi

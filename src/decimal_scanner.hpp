@@ -9,6 +9,7 @@
 #include "decimal_number.hpp"
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,18 +18,30 @@
 
 namespace bmi {
 
-// A byte source has:
-//   int next();          // the next byte as 0..255, or a negative value at the end
-//   void put_back(int);  // give back the byte just taken, for the next read
-//   std::span<const unsigned char> available();
-//                        // the bytes that follow, as many as are at hand
-//                        // without reading further (perhaps none)
-//   void skip(std::size_t count);
-//                        // take the first `count` bytes of those at once
-// Only the last byte that next() took is ever given back, and never after a
-// skip. The bytes at hand are where the long runs (white space, digits) are
-// found many at a time; a source may have none, and every byte then comes
-// through next().
+// What the scanner reads from: next() takes the next byte as 0..255, or
+// gives a negative value at the end; put_back gives back the byte just
+// taken, for the next read; available() is the bytes that follow, as many as
+// are at hand without reading further (perhaps none); skip takes the first
+// `count` of those at once. Only the last byte that next() took is ever given
+// back, and never after a skip. The bytes at hand are where the long runs
+// (white space, digits) are found many at a time; a source may have none,
+// and every byte then comes through next().
+template <class Source>
+concept ByteSource = requires(Source& source, int byte, std::size_t count) {
+    { source.next() } -> std::same_as<int>;
+    source.put_back(byte);
+    { source.available() } -> std::convertible_to<std::span<const unsigned char>>;
+    source.skip(count);
+};
+
+// What finds the runs (ByteRuns and its stand-ins in the tests): for each
+// kind, the length of the run of it at the start of a block.
+template <class Runs>
+concept ByteRunFinder = requires(const unsigned char* bytes, std::size_t size) {
+    { Runs::spaces(bytes, size) } -> std::same_as<std::size_t>;
+    { Runs::digits(bytes, size) } -> std::same_as<std::size_t>;
+    { Runs::zeros(bytes, size) } -> std::same_as<std::size_t>;
+};
 
 namespace detail {
 
@@ -59,8 +72,8 @@ constexpr void add_capped(std::int64_t& count, std::size_t run)
 }
 
 // Takes white space; returns the first byte that is not white space.
-template <class Runs, class Source>
-int skip_spaces(Source& source)
+template <ByteRunFinder Runs, ByteSource Source>
+[[nodiscard]] int skip_spaces(Source& source)
 {
     int c = source.next();
     while (is_space(c)) {
@@ -73,8 +86,8 @@ int skip_spaces(Source& source)
 
 // Takes the run of zeros that c starts, counting them into `count`; returns
 // the byte after the run.
-template <class Runs, class Source>
-int skip_zeros(Source& source, int c, std::int64_t& count)
+template <ByteRunFinder Runs, ByteSource Source>
+[[nodiscard]] int skip_zeros(Source& source, int c, std::int64_t& count)
 {
     while (c == '0') {
         const std::span<const unsigned char> bytes = source.available();
@@ -90,8 +103,8 @@ int skip_zeros(Source& source, int c, std::int64_t& count)
 // counting them into `count`, and notes only whether one was not zero;
 // returns the byte after the run. Until one is, the run is taken as zeros,
 // and from then on as any digits.
-template <class Runs, class Source>
-int drop_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
+template <ByteRunFinder Runs, ByteSource Source>
+[[nodiscard]] int drop_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
 {
     while (is_digit(c)) {
         number.digits_dropped = number.digits_dropped || c != '0';
@@ -111,8 +124,8 @@ int drop_digits(Source& source, int c, DecimalNumber& number, std::int64_t& coun
 // The digits kept are few, so they are taken one at a time, but from the
 // bytes at hand, with the record and the count written once for each part
 // of the run found there.
-template <class Runs, class Source>
-int take_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
+template <ByteRunFinder Runs, ByteSource Source>
+[[nodiscard]] int take_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
 {
     while (is_digit(c) && number.digit_count < max_significant_digits) {
         const std::span<const unsigned char> bytes = source.available();
@@ -150,8 +163,8 @@ int take_digits(Source& source, int c, DecimalNumber& number, std::int64_t& coun
 // Every path returns the one object `scanned`, so that the record, with its
 // room for max_significant_digits digits, is written where the caller gets
 // it instead of copied there.
-template <class Runs = ByteRuns, class Source>
-std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability-function-cognitive-complexity)
+template <ByteRunFinder Runs = ByteRuns, ByteSource Source>
+[[nodiscard]] std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability-function-cognitive-complexity)
 {
     using detail::is_digit;
     std::optional<DecimalNumber> scanned{std::in_place};

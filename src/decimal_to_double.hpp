@@ -6,6 +6,6 @@ namespace bmi {
 
 // The double nearest to the scanned number, ties to even. Too large gives an
 // infinity of its sign, too small a zero of its sign.
-double decimal_to_double(const DecimalNumber& number);
+[[nodiscard]] double decimal_to_double(const DecimalNumber& number);
 
 }  // namespace bmi

@@ -15,7 +15,7 @@ namespace {
 
 // Each text goes out as it is written, so a prompt is on screen (or in the
 // pipe) before the read that follows it.
-bool write_texts(NativeHandle output, TextEncoding encoding, std::initializer_list<std::string_view> texts)
+[[nodiscard]] bool write_texts(NativeHandle output, TextEncoding encoding, std::initializer_list<std::string_view> texts)
 {
     for (const std::string_view text : texts) {
         if (!write_text(output, text, encoding)) {
@@ -25,9 +25,10 @@ bool write_texts(NativeHandle output, TextEncoding encoding, std::initializer_li
     return true;
 }
 
-int fail(NativeHandle diagnostics, const Texts& texts, std::string_view message)
+[[nodiscard]] int fail(NativeHandle diagnostics, const Texts& texts, std::string_view message)
 {
-    write_text(diagnostics, message, texts.encoding);  // nowhere left to report a failure of this
+    // Nowhere is left to report a failure of this.
+    static_cast<void>(write_text(diagnostics, message, texts.encoding));
     return exit_failure;
 }
 

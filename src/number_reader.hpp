@@ -10,6 +10,6 @@ namespace bmi {
 // hexadecimal, infinity and NaN forms: white space is skipped, the longest
 // number is taken, and the byte after it stays for the next read. Empty when
 // no number is there.
-std::optional<double> read_number(ConsoleInput& input);
+[[nodiscard]] std::optional<double> read_number(ConsoleInput& input);
 
 }  // namespace bmi

@@ -5,23 +5,30 @@
 // steps last, as a long run goes on for many; then one vector at a time, to
 // find where it ends; then the last bytes, fewer than a vector, one at a
 // time as the lowest byte of a vector, so that nothing past the block is
-// read. What differs from one instruction set to another, `Vector` gives:
-//
-//   using Bytes = ...;                               // a vector of bytes
-//   static constexpr std::size_t size = ...;         // how many
-//   static Bytes load(const unsigned char* bytes);   // from any address
-//   static Bytes lowest(unsigned char byte);         // one byte, as the lowest
-//   static Bytes both(Bytes marks, Bytes more);      // marked in each
-//   static bool all_marked(Bytes marks);
-//   static bool lowest_marked(Bytes marks);
-//   static std::size_t leading_marked(Bytes marks);  // how many come first
+// read. What differs from one instruction set to another is a Vector.
 //
 // A kind marks each byte of a vector that is of it with 0xff, and every
 // other byte with 0.
 
+#include <concepts>
 #include <cstddef>
 
 namespace bmi::detail {
+
+// The vectors of an instruction set: `size` bytes, loaded from any address,
+// or one byte as the lowest of a vector (the rest of no matter); `both`
+// marks the bytes marked in each, and `leading_marked` counts the marked
+// bytes that come first.
+template <class Vector>
+concept ByteVector = requires(const unsigned char* bytes, unsigned char byte, typename Vector::Bytes marks) {
+    { Vector::size } -> std::convertible_to<std::size_t>;
+    { Vector::load(bytes) } -> std::same_as<typename Vector::Bytes>;
+    { Vector::lowest(byte) } -> std::same_as<typename Vector::Bytes>;
+    { Vector::both(marks, marks) } -> std::same_as<typename Vector::Bytes>;
+    { Vector::all_marked(marks) } -> std::same_as<bool>;
+    { Vector::lowest_marked(marks) } -> std::same_as<bool>;
+    { Vector::leading_marked(marks) } -> std::same_as<std::size_t>;
+};
 
 // A step of the long loop below: this many vectors. Eight make fewer tests
 // and branches over the same bytes than four, and took less time on long
@@ -31,7 +38,7 @@ inline constexpr std::size_t vectors_a_step = 8;
 // Whether every byte of a step is of the kind: each vector's marks, all
 // together. A kind may test a step more cheaply on its own, since the step
 // needs no byte's mark, only whether all are of the kind.
-template <class Vector, typename Vector::Bytes kind(typename Vector::Bytes)>
+template <ByteVector Vector, typename Vector::Bytes kind(typename Vector::Bytes)>
 bool all_marked_in_step(const unsigned char* bytes)
 {
     auto all = kind(Vector::load(bytes));
@@ -41,7 +48,7 @@ bool all_marked_in_step(const unsigned char* bytes)
     return Vector::all_marked(all);
 }
 
-template <class Vector, typename Vector::Bytes kind(typename Vector::Bytes),
+template <ByteVector Vector, typename Vector::Bytes kind(typename Vector::Bytes),
           bool all_of_kind(const unsigned char*) = all_marked_in_step<Vector, kind>>
 std::size_t vector_run(const unsigned char* bytes, std::size_t size)
 {

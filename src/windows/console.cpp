@@ -85,7 +85,7 @@ bool other_end_still_to_come(DWORD error)
 // goes in ever smaller pieces, down to a byte, which any pipe with room
 // takes; on Windows that costs only smaller writes. A reader that has gone
 // makes the write fail (ERROR_NO_DATA), which ends the wait.
-bool write_bytes(HANDLE handle, const char* bytes, std::size_t size)
+[[nodiscard]] bool write_bytes(HANDLE handle, const char* bytes, std::size_t size)
 {
     std::size_t piece = size;
     while (size > 0) {
@@ -112,7 +112,7 @@ bool write_bytes(HANDLE handle, const char* bytes, std::size_t size)
     return true;
 }
 
-bool write_units(HANDLE handle, const wchar_t* units, std::size_t size)
+[[nodiscard]] bool write_units(HANDLE handle, const wchar_t* units, std::size_t size)
 {
     while (size > 0) {
         DWORD written = 0;
@@ -132,7 +132,7 @@ constexpr std::size_t piece_size = 256;
 
 // Every 0x0A byte is a line feed: no byte of a UTF-8 character of more than
 // one byte is below 0x80, and no second byte of a Shift_JIS one below 0x40.
-bool write_to_file(HANDLE handle, std::string_view text)
+[[nodiscard]] bool write_to_file(HANDLE handle, std::string_view text)
 {
     std::array<char, 2 * piece_size> piece;  // CR LF for each line feed
     while (!text.empty()) {
@@ -167,7 +167,7 @@ std::size_t whole_characters(std::string_view text, std::size_t limit, TextEncod
     return end < text.size() ? end : text.size();
 }
 
-bool write_to_console(HANDLE handle, std::string_view text, TextEncoding encoding)
+[[nodiscard]] bool write_to_console(HANDLE handle, std::string_view text, TextEncoding encoding)
 {
     // The encoding's number is its code page identifier.
     const UINT code_page = static_cast<UINT>(encoding);
