@@ -40,10 +40,22 @@ function(bmi_check_builder_sets flags pattern result)
     set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
-# Adds each flag the compiler takes, unless the builder's flags match the
-# pattern given for it (FLAG or FLAG|PATTERN); a flag the compiler lacks is
-# said, not fatal.
-function(bmi_check_harden_compile)
+# bmi_check_harden(COMPILE|LINK ITEM...): adds each flag that the compiler,
+# or the linker, takes, unless the builder's flags match the pattern given
+# for it (ITEM is FLAG or FLAG|PATTERN; the pattern is the flag itself by
+# default); a flag it lacks is said, not fatal.
+function(bmi_check_harden stage)
+    if(stage STREQUAL "COMPILE")
+        set(builder_flags bmi_check_builder_compile_flags)
+        set(check check_compiler_flag)
+        set(prefix BMI_CHECK_CXX_HAS)
+        set(tool "${CMAKE_CXX_COMPILER_ID}")
+    else()
+        set(builder_flags bmi_check_builder_link_flags)
+        set(check check_linker_flag)
+        set(prefix BMI_CHECK_LINKER_HAS)
+        set(tool "the linker")
+    endif()
     foreach(item IN LISTS ARGN)
         string(REPLACE "|" ";" item "${item}")
         list(GET item 0 flag)
@@ -52,32 +64,18 @@ function(bmi_check_harden_compile)
         if(length GREATER 1)
             list(GET item 1 pattern)
         endif()
-        bmi_check_builder_sets(bmi_check_builder_compile_flags "${pattern}" given)
+        bmi_check_builder_sets(${builder_flags} "${pattern}" given)
         if(given)
             continue()
         endif()
-        string(MAKE_C_IDENTIFIER "BMI_CHECK_CXX_HAS${flag}" result)
-        check_compiler_flag(CXX "${flag}" ${result})
-        if(${result})
+        string(MAKE_C_IDENTIFIER "${prefix}${flag}" result)
+        cmake_language(CALL ${check} CXX "${flag}" ${result})
+        if(NOT ${result})
+            message(STATUS "Hardening: ${tool} does not take ${flag}")
+        elseif(stage STREQUAL "COMPILE")
             target_compile_options(bmi_check_hardening INTERFACE "${flag}")
         else()
-            message(STATUS "Hardening: ${CMAKE_CXX_COMPILER_ID} does not take ${flag}")
-        endif()
-    endforeach()
-endfunction()
-
-function(bmi_check_harden_link)
-    foreach(flag IN LISTS ARGN)
-        bmi_check_builder_sets(bmi_check_builder_link_flags "^${flag}$" given)
-        if(given)
-            continue()
-        endif()
-        string(MAKE_C_IDENTIFIER "BMI_CHECK_LINKER_HAS${flag}" result)
-        check_linker_flag(CXX "${flag}" ${result})
-        if(${result})
             target_link_options(bmi_check_hardening INTERFACE "${flag}")
-        else()
-            message(STATUS "Hardening: the linker does not take ${flag}")
         endif()
     endforeach()
 endfunction()
@@ -101,10 +99,10 @@ elseif(NOT builder_chose_pie)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 
-bmi_check_harden_compile("-fstack-protector-strong|^-f(no-)?stack-protector" -Wformat)
+bmi_check_harden(COMPILE "-fstack-protector-strong|^-f(no-)?stack-protector" -Wformat)
 # -Werror=format-security means nothing, and warns, without -Wformat.
 set(CMAKE_REQUIRED_FLAGS -Wformat)
-bmi_check_harden_compile(-Werror=format-security)
+bmi_check_harden(COMPILE -Werror=format-security)
 unset(CMAKE_REQUIRED_FLAGS)
 # The fortified calls need the optimiser to know the buffers' sizes, and the
 # C library warns without it: only the optimised build types get them. The
@@ -117,16 +115,16 @@ if(NOT builder_chose_fortify)
 endif()
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
-    bmi_check_harden_compile("-fstack-clash-protection|^-f(no-)?stack-clash-protection$"
+    bmi_check_harden(COMPILE "-fstack-clash-protection|^-f(no-)?stack-clash-protection$"
         "-fcf-protection|^-f(no-)?cf-protection")
 endif()
 
 if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
-    bmi_check_harden_link(-Wl,-z,relro)
+    bmi_check_harden(LINK -Wl,-z,relro)
     # Immediate binding (-Wl,-z,now) would make the whole global offset table
     # read-only too, but it resolves every imported symbol at start, which
     # costs more than the startup target allows (bench/README.md, "Hardening").
     if(BMI_CHECK_BIND_NOW)
-        bmi_check_harden_link(-Wl,-z,now)
+        bmi_check_harden(LINK -Wl,-z,now)
     endif()
 endif()

@@ -26,6 +26,7 @@ namespace bmi {
 // back, and never after a skip. The bytes at hand are where the long runs
 // (white space, digits) are found many at a time; a source may have none,
 // and every byte then comes through next().
+// clang-format off
 template <class Source>
 concept ByteSource = requires(Source& source, int byte, std::size_t count) {
     { source.next() } -> std::same_as<int>;
@@ -33,15 +34,18 @@ concept ByteSource = requires(Source& source, int byte, std::size_t count) {
     { source.available() } -> std::convertible_to<std::span<const unsigned char>>;
     source.skip(count);
 };
+// clang-format on
 
 // What finds the runs (ByteRuns and its stand-ins in the tests): for each
 // kind, the length of the run of it at the start of a block.
+// clang-format off
 template <class Runs>
 concept ByteRunFinder = requires(const unsigned char* bytes, std::size_t size) {
     { Runs::spaces(bytes, size) } -> std::same_as<std::size_t>;
     { Runs::digits(bytes, size) } -> std::same_as<std::size_t>;
     { Runs::zeros(bytes, size) } -> std::same_as<std::size_t>;
 };
+// clang-format on
 
 namespace detail {
 
@@ -84,16 +88,19 @@ template <ByteRunFinder Runs, ByteSource Source>
     return c;
 }
 
-// Takes the run of zeros that c starts, counting them into `count`; returns
-// the byte after the run.
-template <ByteRunFinder Runs, ByteSource Source>
-[[nodiscard]] int skip_zeros(Source& source, int c, std::int64_t& count)
+enum class Run { zeros, digits };
+
+// Takes the run of zeros, or of any digits, that c starts, counting them
+// into `count`; returns the byte after the run.
+template <Run kind, ByteRunFinder Runs, ByteSource Source>
+[[nodiscard]] int take_run(Source& source, int c, std::int64_t& count)
 {
-    while (c == '0') {
+    while (kind == Run::zeros ? c == '0' : is_digit(c)) {
         const std::span<const unsigned char> bytes = source.available();
-        const std::size_t zeros = Runs::zeros(bytes.data(), bytes.size());
-        add_capped(count, 1 + zeros);
-        source.skip(zeros);
+        const std::size_t run =
+            kind == Run::zeros ? Runs::zeros(bytes.data(), bytes.size()) : Runs::digits(bytes.data(), bytes.size());
+        add_capped(count, 1 + run);
+        source.skip(run);
         c = source.next();
     }
     return c;
@@ -101,19 +108,14 @@ template <ByteRunFinder Runs, ByteSource Source>
 
 // Past the kept digits: takes the rest of the run of digits that c starts,
 // counting them into `count`, and notes only whether one was not zero;
-// returns the byte after the run. Until one is, the run is taken as zeros,
-// and from then on as any digits.
+// returns the byte after the run.
 template <ByteRunFinder Runs, ByteSource Source>
 [[nodiscard]] int drop_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
 {
-    while (is_digit(c)) {
-        number.digits_dropped = number.digits_dropped || c != '0';
-        const std::span<const unsigned char> bytes = source.available();
-        const std::size_t run =
-            number.digits_dropped ? Runs::digits(bytes.data(), bytes.size()) : Runs::zeros(bytes.data(), bytes.size());
-        add_capped(count, 1 + run);
-        source.skip(run);
-        c = source.next();
+    c = take_run<Run::zeros, Runs>(source, c, count);
+    if (is_digit(c)) {
+        number.digits_dropped = true;
+        c = take_run<Run::digits, Runs>(source, c, count);
     }
     return c;
 }
@@ -164,7 +166,8 @@ template <ByteRunFinder Runs, ByteSource Source>
 // room for max_significant_digits digits, is written where the caller gets
 // it instead of copied there.
 template <ByteRunFinder Runs = ByteRuns, ByteSource Source>
-[[nodiscard]] std::optional<DecimalNumber> scan_decimal(Source& source)  // NOLINT(readability-function-cognitive-complexity)
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
+[[nodiscard]] std::optional<DecimalNumber> scan_decimal(Source& source)
 {
     using detail::is_digit;
     std::optional<DecimalNumber> scanned{std::in_place};
@@ -178,14 +181,14 @@ template <ByteRunFinder Runs = ByteRuns, ByteSource Source>
     bool has_digits = is_digit(c);
     std::int64_t leading_zeros = 0;   // not significant, and not counted in the exponent
     std::int64_t integer_digits = 0;  // significant digits before the full stop
-    c = detail::skip_zeros<Runs>(source, c, leading_zeros);
+    c = detail::take_run<detail::Run::zeros, Runs>(source, c, leading_zeros);
     c = detail::take_digits<Runs>(source, c, number, integer_digits);
     std::int64_t leading_fraction_zeros = 0;
     if (c == '.') {
         c = source.next();
         has_digits = has_digits || is_digit(c);
         if (number.digit_count == 0) {
-            c = detail::skip_zeros<Runs>(source, c, leading_fraction_zeros);
+            c = detail::take_run<detail::Run::zeros, Runs>(source, c, leading_fraction_zeros);
         }
         std::int64_t fraction_digits = 0;  // the full stop's place is integer_digits
         c = detail::take_digits<Runs>(source, c, number, fraction_digits);

@@ -19,6 +19,7 @@ namespace bmi::detail {
 // or one byte as the lowest of a vector (the rest of no matter); `both`
 // marks the bytes marked in each, and `leading_marked` counts the marked
 // bytes that come first.
+// clang-format off
 template <class Vector>
 concept ByteVector = requires(const unsigned char* bytes, unsigned char byte, typename Vector::Bytes marks) {
     { Vector::size } -> std::convertible_to<std::size_t>;
@@ -29,6 +30,7 @@ concept ByteVector = requires(const unsigned char* bytes, unsigned char byte, ty
     { Vector::lowest_marked(marks) } -> std::same_as<bool>;
     { Vector::leading_marked(marks) } -> std::same_as<std::size_t>;
 };
+// clang-format on
 
 // A step of the long loop below: this many vectors. Eight make fewer tests
 // and branches over the same bytes than four, and took less time on long

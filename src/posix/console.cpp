@@ -1,6 +1,5 @@
 #include "console.hpp"
 
-#include <array>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -20,12 +19,6 @@ NativeHandle standard_output()
 NativeHandle standard_error()
 {
     return STDERR_FILENO;
-}
-
-std::span<unsigned char, input_buffer_size> standard_input_buffer()
-{
-    alignas(input_buffer_alignment) static std::array<unsigned char, input_buffer_size> buffer;
-    return buffer;
 }
 
 namespace {

@@ -36,14 +36,10 @@ NativeHandle standard_error()
     return GetStdHandle(STD_ERROR_HANDLE);
 }
 
-// Aligned as console.hpp says, which is enough for the UTF-16 units that a
-// console is read in (read_console).
+// Standard input's buffer (standard_input_buffer.cpp) is aligned as
+// console.hpp says, which is enough for the UTF-16 units that a console is
+// read in (read_console).
 static_assert(input_buffer_alignment % alignof(wchar_t) == 0);
-std::span<unsigned char, input_buffer_size> standard_input_buffer()
-{
-    alignas(input_buffer_alignment) static std::array<unsigned char, input_buffer_size> buffer;
-    return buffer;
-}
 
 namespace {
 
