@@ -60,13 +60,6 @@ constexpr bool is_space(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-constexpr void append_digit_capped(std::int64_t& count, std::int64_t digit)
-{
-    if (count < exponent_cap) {
-        count = count * 10 + digit;
-    }
-}
-
 // A count never passes exponent_cap, nor does what is added to it, so the
 // sum cannot overflow before the cap is applied.
 constexpr void add_capped(std::int64_t& count, std::size_t run)
@@ -118,6 +111,30 @@ template <ByteRunFinder Runs, ByteSource Source>
         c = take_run<Run::digits, Runs>(source, c, count);
     }
     return c;
+}
+
+// Takes the exponent's digits that c starts into `value`, which is zero
+// before them; returns the byte after them. The value stops growing once it
+// reaches exponent_cap, so only its leading zeros and the digits past the
+// cap, which change nothing, make long runs: those are taken as runs, and
+// the few digits between, one at a time from the bytes at hand.
+template <ByteRunFinder Runs, ByteSource Source>
+[[nodiscard]] int take_exponent_digits(Source& source, int c, std::int64_t& value)
+{
+    std::int64_t leading_zeros = 0;  // not significant
+    c = take_run<Run::zeros, Runs>(source, c, leading_zeros);
+    while (is_digit(c) && value < exponent_cap) {
+        value = value * 10 + (c - '0');
+        const std::span<const unsigned char> bytes = source.available();
+        std::size_t run = 0;
+        for (; run < bytes.size() && is_digit(bytes[run]) && value < exponent_cap; ++run) {
+            value = value * 10 + (bytes[run] - '0');
+        }
+        source.skip(run);
+        c = source.next();
+    }
+    std::int64_t past_cap = 0;  // changes nothing
+    return take_run<Run::digits, Runs>(source, c, past_cap);
 }
 
 // Takes the run of digits that c starts, keeping as many as the record has
@@ -209,9 +226,7 @@ template <ByteRunFinder Runs = ByteRuns, ByteSource Source>
             negative_exponent = c == '-';
             c = source.next();
         }
-        for (; is_digit(c); c = source.next()) {
-            detail::append_digit_capped(exponent, c - '0');
-        }
+        c = detail::take_exponent_digits<Runs>(source, c, exponent);
         if (negative_exponent) {
             exponent = -exponent;
         }

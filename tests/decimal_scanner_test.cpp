@@ -279,6 +279,71 @@ TEST(DecimalScanner, CountsRunsOfMoreThanAThousandMillionDigits)
     }
 }
 
+// An exponent's value as the C library builds it, a digit at a time, here
+// stopping once it reaches the cap: what the scanner must give, however it
+// takes the digits.
+std::int64_t exponent_a_digit_at_a_time(std::string_view digits)
+{
+    std::int64_t value = 0;
+    for (const char digit : digits) {
+        if (value < bmi::exponent_cap) {
+            value = value * 10 + (digit - '0');
+        }
+    }
+    return value;
+}
+
+// Exponents with long runs of zeros and of other digits, leading and past
+// the cap, whose runs end either side of where a fast path changes its step
+// (32 and 128 bytes) or a source its block (the input buffer's end, which
+// the runs that start after "1e" cross at these lengths).
+TEST(DecimalScanner, TakesLongExponentsAsADigitAtATimeWould)
+{
+    constexpr std::size_t buffer = bmi::input_buffer_size;
+    const auto repeated = [](std::string_view part, std::size_t length) {
+        std::string text;
+        while (text.size() < length) {
+            text += part;
+        }
+        text.resize(length);
+        return text;
+    };
+    std::vector<std::string> exponents;
+    constexpr std::size_t step_lengths[] = {31, 32, 33, 34, 127, 128, 129, 130};
+    for (const std::size_t length : step_lengths) {
+        exponents.push_back(std::string(length, '0'));
+        exponents.push_back(std::string(length, '0') + "5");
+        exponents.push_back(std::string("3").append(length, '0'));
+        exponents.push_back(repeated("123456789", length));
+        exponents.push_back(std::string(length, '0') + "99999999999999999" + std::string(length, '9'));
+    }
+    for (const std::size_t length : {buffer - 3, buffer - 2, buffer - 1, buffer + 1}) {
+        exponents.push_back(std::string(length, '0') + "7");
+        exponents.push_back(std::string("1").append(repeated("0123456789", length)));
+    }
+    // The cap itself, reached at the last digit or one before it.
+    exponents.emplace_back("100000000000000000");
+    exponents.emplace_back("10000000000000000" + std::string(40, '0'));
+    exponents.emplace_back("9999999999999999" + std::string(40, '0'));
+
+    const std::vector<Way> ways = ways_over({0, 1, 16, 32, 128, buffer, whole});
+    for (const std::string& digits : exponents) {
+        for (const std::string_view sign : {"", "+", "-"}) {
+            const std::int64_t value = exponent_a_digit_at_a_time(digits);
+            const std::string text = "1e" + std::string(sign) + digits + "x";
+            const std::string what =
+                "1e" + std::string(sign) + digits.substr(0, 40) + "... (" + std::to_string(digits.size()) + " digits)";
+            for (const Way& way : ways) {
+                StringSource source{text, 0, way.block};
+                const std::optional<bmi::DecimalNumber> number = way.scan_decimal(source);
+                ASSERT_TRUE(number.has_value()) << what << ", " << way.name;
+                EXPECT_EQ(number->exponent, 1 + (sign == "-" ? -value : value)) << what << ", " << way.name;
+                EXPECT_EQ(source.rest(), "x") << what << ", " << way.name;
+            }
+        }
+    }
+}
+
 // Random texts of one or two numbers, whose runs of white space and digits
 // end near the places where a fast path changes its step or a source its
 // block: 16 bytes (a vector), 32 (a step of four 64-bit words), 128 (a step
