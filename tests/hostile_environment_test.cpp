@@ -4,6 +4,7 @@
 // failure ends with status 0.
 
 #include "dialogue_cases.hpp"
+#include "outcome.hpp"
 #include "programs.hpp"
 #include "row_name.hpp"
 #include "run_program.hpp"
@@ -30,6 +31,7 @@ namespace in = bmi::testing::in;
 namespace out = bmi::testing::out;
 using bmi::Texts;
 using bmi::testing::Ending;
+using bmi::testing::expect_outcome;
 using bmi::testing::expected_transcript;
 using bmi::testing::Program;
 using bmi::testing::ProgramResult;
@@ -60,15 +62,6 @@ void PrintTo(const HostileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-void expect_result(const ProgramResult& result, const Transcript& expected)
-{
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output, expected.output);
-    EXPECT_EQ(result.errors, expected.errors);
-    EXPECT_EQ(result.exit_status, expected.exit_status);
-    EXPECT_EQ(result.signal, expected.signal);
-}
-
 // A table written in the texts of one program, for each program in turn.
 std::vector<HostileCase> on_each_program(std::vector<HostileCase> (*table)(const Texts&))
 {
@@ -89,7 +82,7 @@ class StandardStreams : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(StandardStreams, FailWithStatusOne)
 {
-    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
+    expect_outcome(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
 std::vector<HostileCase> standard_stream_cases(const Texts& t)
@@ -129,7 +122,7 @@ class FileSizeLimit : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(FileSizeLimit, NeverEndsWithSuccess)
 {
-    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
+    expect_outcome(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
 std::vector<HostileCase> file_size_limit_cases(const Texts& t)
@@ -159,7 +152,7 @@ class BrokenPipe : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(BrokenPipe, NeverEndsWithSuccess)
 {
-    expect_result(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
+    expect_outcome(run_program(GetParam().program_path, GetParam().run), GetParam().expected);
 }
 
 ProgramRun sigpipe_ignored(ProgramRun run)
@@ -218,7 +211,7 @@ class NonBlockingStreams : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(NonBlockingStreams, AreWaitedFor)
 {
     const ProgramResult result = run_program(GetParam().program_path, GetParam().run);
-    expect_result(result, GetParam().expected);
+    expect_outcome(result, GetParam().expected);
     std::printf("[   cpu    ] %.3f s\n", result.cpu_seconds);
     EXPECT_LT(result.cpu_seconds, waiting_cpu_seconds_bound) << "the program did not wait in poll";
 }
@@ -301,7 +294,7 @@ TEST_P(LargeInput, IsReadInBoundedMemory)
     const long baseline = small_input_peak_kib(GetParam().program_path);
     ASSERT_GT(baseline, 0) << "the small run was not sampled";
     const ProgramResult result = run_program(GetParam().program_path, GetParam().run);
-    expect_result(result, GetParam().expected);
+    expect_outcome(result, GetParam().expected);
     const auto& input = std::get<in::Pipe>(GetParam().run.input);
     std::uint64_t bytes = input.text.size();
     for (const Repeated& part : input.then) {
@@ -360,10 +353,14 @@ struct ForeignText {
 
 void expect_no_number_either_way(const std::string& bytes)
 {
-    expect_result(run_program(program, {.input = in::File{bytes + "60\n170\n"}}),
-                  expected_transcript(shift_jis, Ending::weight_not_a_number));
-    expect_result(run_program(program, {.input = in::File{"60\n" + bytes + "170\n"}}),
-                  expected_transcript(shift_jis, Ending::height_not_a_number));
+    {
+        SCOPED_TRACE("in the weight's place");
+        expect_outcome(run_program(program, {.input = in::File{bytes + "60\n170\n"}}),
+                       expected_transcript(shift_jis, Ending::weight_not_a_number));
+    }
+    SCOPED_TRACE("in the height's place");
+    expect_outcome(run_program(program, {.input = in::File{"60\n" + bytes + "170\n"}}),
+                   expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
@@ -400,8 +397,8 @@ TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
 
 TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
 {
-    expect_result(run_program(program, {.input = in::File{std::string{'6', '\0'} + "0\n170\n"}}),
-                  expected_transcript(shift_jis, Ending::height_not_a_number));
+    expect_outcome(run_program(program, {.input = in::File{std::string{'6', '\0'} + "0\n170\n"}}),
+                   expected_transcript(shift_jis, Ending::height_not_a_number));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // write-failure line, with status 1; and nothing is written after a failure.
 
 #include "dialogue_cases.hpp"
+#include "outcome.hpp"
 #include "programs.hpp"
 #include "row_name.hpp"
 #include "run_program.hpp"
@@ -35,7 +36,6 @@ using bmi::Texts;
 using bmi::testing::Ending;
 using bmi::testing::expected_transcript;
 using bmi::testing::Program;
-using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
 using bmi::testing::run_program;
 using bmi::testing::Transcript;
@@ -206,12 +206,7 @@ TEST_P(InjectedFault, IsTriedAgainOrToldAsAFailure)
     if (const std::optional<std::string> why = why_no_faults(c.program_path)) {
         GTEST_SKIP() << *why;
     }
-    const ProgramResult result = run_program(c.program_path, c.run);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output, c.expected.output);
-    EXPECT_EQ(result.errors, c.expected.errors);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, c.expected.exit_status);
+    bmi::testing::expect_outcome(run_program(c.program_path, c.run), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStreamCall, InjectedFault, ::testing::ValuesIn(fault_cases()), bmi::testing::row_name);

@@ -3,6 +3,7 @@
 // test runs on each program, with the texts in that program's encoding.
 
 #include "dialogue_cases.hpp"
+#include "outcome.hpp"
 #include "programs.hpp"
 #include "read_edge_cases.hpp"
 #include "row_name.hpp"
@@ -21,17 +22,15 @@ namespace in = bmi::testing::in;
 namespace out = bmi::testing::out;
 using bmi::testing::DialogueCase;
 using bmi::testing::Ending;
+using bmi::testing::expect_outcome;
 using bmi::testing::expected_transcript;
 using bmi::testing::failure_cases;
 using bmi::testing::Program;
-using bmi::testing::ProgramResult;
 using bmi::testing::programs;
 using bmi::testing::read_edge_cases;
 using bmi::testing::run_program;
 using bmi::testing::short_last_reads;
 using bmi::testing::ShortLastRead;
-using bmi::testing::Transcript;
-using bmi::testing::up_to_height;
 using bmi::testing::verdict_cases;
 
 class Dialogue : public ::testing::TestWithParam<std::tuple<Program, DialogueCase>> {};
@@ -39,12 +38,8 @@ class Dialogue : public ::testing::TestWithParam<std::tuple<Program, DialogueCas
 TEST_P(Dialogue, WritesExactlyTheseBytesAndStatus)
 {
     const auto& [program, c] = GetParam();
-    const ProgramResult result = run_program(program.path, {.input = in::File{c.input}});
-    const Transcript expected = expected_transcript(*program.texts, c.ending);
-    EXPECT_EQ(result.output, expected.output);
-    EXPECT_EQ(result.errors, expected.errors);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, expected.exit_status);
+    expect_outcome(run_program(program.path, {.input = in::File{c.input}}),
+                   expected_transcript(*program.texts, c.ending));
 }
 
 // A row on a program: the program's name, then the row's.
@@ -70,28 +65,19 @@ INSTANTIATE_TEST_SUITE_P(ReadEdges, Dialogue,
 // from a pipe written twice and from a file longer than a buffer.
 class ShortLastReadEnds : public ::testing::TestWithParam<std::tuple<Program, ShortLastRead>> {};
 
-void expect_dialogue(const ProgramResult& result, const Program& program, Ending ending)
-{
-    const Transcript expected = expected_transcript(*program.texts, ending);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output, expected.output);
-    EXPECT_EQ(result.errors, expected.errors);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, expected.exit_status);
-}
-
 TEST_P(ShortLastReadEnds, FromAPipe)
 {
     const auto& [program, row] = GetParam();
-    expect_dialogue(run_program(program.path,
-                                {.input = in::Pipe{.text = row.first, .then = {{row.last}}}, .time_limit_seconds = 20}),
-                    program, row.ending);
+    expect_outcome(run_program(program.path,
+                               {.input = in::Pipe{.text = row.first, .then = {{row.last}}}, .time_limit_seconds = 20}),
+                   expected_transcript(*program.texts, row.ending));
 }
 
 TEST_P(ShortLastReadEnds, FromAFile)
 {
     const auto& [program, row] = GetParam();
-    expect_dialogue(run_program(program.path, {.input = in::File{bmi::testing::as_file(row)}}), program, row.ending);
+    expect_outcome(run_program(program.path, {.input = in::File{bmi::testing::as_file(row)}}),
+                   expected_transcript(*program.texts, row.ending));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndOfInput, ShortLastReadEnds,
@@ -103,22 +89,20 @@ class EachProgram : public ::testing::TestWithParam<Program> {};
 TEST_P(EachProgram, IgnoresArgumentsAndEnvironment)
 {
     const Program& program = GetParam();
-    const ProgramResult result =
+    // The comma ends the weight, as in the C locale, whatever LC_ALL says.
+    expect_outcome(
         run_program(program.path, {.input = in::File{"60,5\n170\n"},
                                    .arguments = {"--help", "-v", "70", "180"},
-                                   .environment = {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1"}});
-    EXPECT_EQ(result.output, up_to_height(*program.texts));
-    EXPECT_EQ(result.errors, program.texts->height_not_a_number);
-    EXPECT_EQ(result.exit_status, 1);
+                                   .environment = {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1"}}),
+        expected_transcript(*program.texts, Ending::height_not_a_number));
 }
 
 TEST_P(EachProgram, ReportsFullDiskInsteadOfSuccess)
 {
     const Program& program = GetParam();
-    const ProgramResult result =
-        run_program(program.path, {.input = in::File{"60\n170\n"}, .output = out::Path{"/dev/full"}});
-    EXPECT_EQ(result.errors, program.texts->write_failed);
-    EXPECT_EQ(result.exit_status, 1);
+    // The device keeps nothing: only the failure line and the status tell.
+    expect_outcome(run_program(program.path, {.input = in::File{"60\n170\n"}, .output = out::Path{"/dev/full"}}),
+                   {"", std::string(program.texts->write_failed), 1});
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, EachProgram, ::testing::ValuesIn(programs), bmi::testing::row_name);

@@ -9,6 +9,7 @@
 // which need no parent: standard input a directory, or closed.
 
 #include "dialogue_cases.hpp"
+#include "outcome.hpp"
 #include "row_name.hpp"
 #include "run_program.hpp"
 #include "windows_pipe_scenarios.hpp"
@@ -168,12 +169,8 @@ class WindowsReadError : public ::testing::TestWithParam<ReadErrorCase> {};
 
 TEST_P(WindowsReadError, IsToldAsOne)
 {
-    const ProgramResult result = bmi::testing::run_windows_program(GetParam().run);
-    const Transcript expected = expected_transcript(texts, Ending::weight_unreadable);
-    EXPECT_EQ(result.output, with_crlf(expected.output));
-    EXPECT_EQ(result.errors, with_crlf(expected.errors));
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, 1);
+    bmi::testing::expect_outcome(bmi::testing::run_windows_program(GetParam().run),
+                                 with_crlf(expected_transcript(texts, Ending::weight_unreadable)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, WindowsReadError,

@@ -7,6 +7,7 @@
 // from this process's environment, which the program ignores.
 
 #include "crlf.hpp"
+#include "dialogue_cases.hpp"
 #include "run_program.hpp"
 #include "texts_shift_jis.hpp"
 #include "texts_utf8.hpp"
@@ -33,6 +34,13 @@ inline const Texts& windows_texts()
     const bool utf8 = program.size() >= utf8_name.size() &&
                       program.compare(program.size() - utf8_name.size(), utf8_name.size(), utf8_name) == 0;
     return utf8 ? texts::utf8 : texts::shift_jis;
+}
+
+// A transcript as a Windows build writes it: each line of its standard output
+// and standard error ended in CR LF.
+inline Transcript with_crlf(const Transcript& transcript)
+{
+    return {with_crlf(transcript.output), with_crlf(transcript.errors), transcript.exit_status, transcript.signal};
 }
 
 // Whether the .exe is for 64-bit x86, by the machine field of its PE header

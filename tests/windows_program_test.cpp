@@ -6,6 +6,7 @@
 
 #include "crlf.hpp"
 #include "dialogue_cases.hpp"
+#include "outcome.hpp"
 #include "read_edge_cases.hpp"
 #include "row_name.hpp"
 #include "run_program.hpp"
@@ -23,13 +24,13 @@ namespace in = bmi::testing::in;
 namespace out = bmi::testing::out;
 using bmi::testing::dialogue_case;
 using bmi::testing::DialogueCase;
+using bmi::testing::expect_outcome;
+using bmi::testing::expected_transcript;
 using bmi::testing::failure_cases;
-using bmi::testing::ProgramResult;
 using bmi::testing::ProgramRun;
 using bmi::testing::reader_leaves;
 using bmi::testing::row_name;
 using bmi::testing::run_windows_program;
-using bmi::testing::Transcript;
 using bmi::testing::verdict_cases;
 using bmi::testing::with_crlf;
 
@@ -42,12 +43,7 @@ class WindowsDialogue : public ::testing::TestWithParam<DialogueCase> {};
 TEST_P(WindowsDialogue, WritesTheseBytesWithCrLfAndStatus)
 {
     const DialogueCase& c = GetParam();
-    const ProgramResult result = run_windows_program({.input = in::File{c.input}});
-    const Transcript expected = bmi::testing::expected_transcript(texts, c.ending);
-    EXPECT_EQ(result.output, with_crlf(expected.output));
-    EXPECT_EQ(result.errors, with_crlf(expected.errors));
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, expected.exit_status);
+    expect_outcome(run_windows_program({.input = in::File{c.input}}), with_crlf(expected_transcript(texts, c.ending)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, WindowsDialogue, ::testing::ValuesIn(verdict_cases), row_name);
@@ -61,27 +57,18 @@ INSTANTIATE_TEST_SUITE_P(ReadEdges, WindowsDialogue, ::testing::ValuesIn(bmi::te
 // twice, whose end wine reads as nothing, successfully.
 class WindowsShortLastRead : public ::testing::TestWithParam<bmi::testing::ShortLastRead> {};
 
-void expect_dialogue(const ProgramResult& result, bmi::testing::Ending ending)
-{
-    const Transcript expected = bmi::testing::expected_transcript(texts, ending);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output, with_crlf(expected.output));
-    EXPECT_EQ(result.errors, with_crlf(expected.errors));
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, expected.exit_status);
-}
-
 TEST_P(WindowsShortLastRead, EndsAFileInput)
 {
-    expect_dialogue(run_windows_program({.input = in::File{bmi::testing::as_file(GetParam())}}), GetParam().ending);
+    expect_outcome(run_windows_program({.input = in::File{bmi::testing::as_file(GetParam())}}),
+                   with_crlf(expected_transcript(texts, GetParam().ending)));
 }
 
 TEST_P(WindowsShortLastRead, EndsAPipedInput)
 {
     const auto& row = GetParam();
-    expect_dialogue(
+    expect_outcome(
         run_windows_program({.input = in::Pipe{.text = row.first, .then = {{row.last}}}, .time_limit_seconds = 20}),
-        row.ending);
+        with_crlf(expected_transcript(texts, row.ending)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndOfInput, WindowsShortLastRead, ::testing::ValuesIn(bmi::testing::short_last_reads),
@@ -95,13 +82,8 @@ class WindowsPipedInput : public ::testing::TestWithParam<DialogueCase> {};
 TEST_P(WindowsPipedInput, EndsWhenTheWriterHasGone)
 {
     const DialogueCase& c = GetParam();
-    const ProgramResult result =
-        run_windows_program({.input = in::Pipe{.then = {{c.input}}}, .time_limit_seconds = 20});
-    const Transcript expected = bmi::testing::expected_transcript(texts, c.ending);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output, with_crlf(expected.output));
-    EXPECT_EQ(result.errors, with_crlf(expected.errors));
-    EXPECT_EQ(result.exit_status, expected.exit_status);
+    expect_outcome(run_windows_program({.input = in::Pipe{.then = {{c.input}}}, .time_limit_seconds = 20}),
+                   with_crlf(expected_transcript(texts, c.ending)));
 }
 
 // A verdict, one without a final line end, and an end where each answer
@@ -126,12 +108,7 @@ class WindowsLostOutput : public ::testing::TestWithParam<LostOutputCase> {};
 
 TEST_P(WindowsLostOutput, IsReportedWithStatusOne)
 {
-    const ProgramResult result = run_windows_program(GetParam().run);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.output, GetParam().output);
-    EXPECT_EQ(result.errors, write_failed);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, 1);
+    expect_outcome(run_windows_program(GetParam().run), {GetParam().output, write_failed, 1});
 }
 
 // A pipe's reader leaves before the first prompt, after it (the height
