@@ -157,11 +157,11 @@ installed_files() {
     fi
 }
 
-# expected_output SOURCE_DIR ENCODING ENDING [crlf]: what a program writes to
-# standard output in a dialogue that ends in ENDING (normal, thin, ...), its
-# texts in ENCODING (shift_jis or utf8), with CR LF line ends if asked: from
-# SOURCE_DIR's own texts, by its tools/expected_output, which is built in
-# SOURCE_DIR/build/tools first (its log shown if that fails).
+# expected_output SOURCE_DIR ENCODING [crlf]: what a program writes to
+# standard output when answered 60 and 170 (the whole dialogue, to its verdict
+# of normal build), its texts in ENCODING (shift_jis or utf8), with CR LF line
+# ends if asked: from SOURCE_DIR's own texts, by its tools/expected_output,
+# which is built in SOURCE_DIR/build/tools first (its log shown if that fails).
 expected_output() {
     local source=$1 log
     shift

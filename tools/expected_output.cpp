@@ -1,12 +1,12 @@
-// Writes what a program writes to standard output in a dialogue that ends the
-// given way, spelled out from its own texts, for the scripts that check a
-// program by its bytes without a copy of them:
+// Writes what a program writes to standard output when it is answered 60 and
+// 170: the whole dialogue, to its verdict of normal build, spelled out from
+// its own texts, for the scripts that check a program by its bytes without a
+// copy of them:
 //
-//   expected_output ENCODING ENDING [crlf]
+//   expected_output ENCODING [crlf]
 //
-// ENCODING is shift_jis (bmi-check) or utf8 (bmi-check-utf8); ENDING is one
-// of the names below; crlf ends each line in CR LF, as a Windows build
-// writes it.
+// ENCODING is shift_jis (bmi-check) or utf8 (bmi-check-utf8); crlf ends each
+// line in CR LF, as a Windows build writes it.
 
 #include "crlf.hpp"
 #include "dialogue_cases.hpp"
@@ -20,16 +20,9 @@
 
 namespace {
 
-using bmi::testing::Ending;
-
 struct NamedTexts {
     std::string_view name;
     const bmi::Texts* texts;
-};
-
-struct NamedEnding {
-    std::string_view name;
-    Ending ending;
 };
 
 constexpr NamedTexts encodings[] = {
@@ -37,24 +30,11 @@ constexpr NamedTexts encodings[] = {
     {"utf8", &bmi::texts::utf8},
 };
 
-constexpr NamedEnding endings[] = {
-    {"thin", Ending::thin},
-    {"normal", Ending::normal},
-    {"overweight", Ending::overweight},
-    {"obese", Ending::obese},
-    {"weight_not_a_number", Ending::weight_not_a_number},
-    {"height_not_a_number", Ending::height_not_a_number},
-    {"no_index", Ending::no_index},
-    {"weight_unreadable", Ending::weight_unreadable},
-    {"height_unreadable", Ending::height_unreadable},
-};
-
-template <class Named, std::size_t n>
-const Named* find(const Named (&table)[n], std::string_view name)
+const bmi::Texts* find_texts(std::string_view name)
 {
-    for (const Named& entry : table) {
+    for (const NamedTexts& entry : encodings) {
         if (entry.name == name) {
-            return &entry;
+            return entry.texts;
         }
     }
     return nullptr;
@@ -62,11 +42,7 @@ const Named* find(const Named (&table)[n], std::string_view name)
 
 int usage()
 {
-    std::fputs("usage: expected_output shift_jis|utf8 ENDING [crlf]\n  ENDING:", stderr);
-    for (const NamedEnding& entry : endings) {
-        std::fprintf(stderr, " %.*s", static_cast<int>(entry.name.size()), entry.name.data());
-    }
-    std::fputs("\n", stderr);
+    std::fputs("usage: expected_output shift_jis|utf8 [crlf]\n", stderr);
     return 2;
 }
 
@@ -74,16 +50,15 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4 || (argc == 4 && std::string_view(argv[3]) != "crlf")) {
+    if (argc < 2 || argc > 3 || (argc == 3 && std::string_view(argv[2]) != "crlf")) {
         return usage();
     }
-    const NamedTexts* encoding = find(encodings, argv[1]);
-    const NamedEnding* ending = find(endings, argv[2]);
-    if (encoding == nullptr || ending == nullptr) {
+    const bmi::Texts* texts = find_texts(argv[1]);
+    if (texts == nullptr) {
         return usage();
     }
-    std::string output = bmi::testing::expected_transcript(*encoding->texts, ending->ending).output;
-    if (argc == 4) {
+    std::string output = bmi::testing::expected_transcript(*texts, bmi::testing::Ending::normal).output;
+    if (argc == 3) {
         output = bmi::testing::with_crlf(output);
     }
     // A lost write must not pass for an empty expectation.

@@ -20,8 +20,7 @@
 
 namespace bmi::testing {
 
-// A verdict, or the failure line that ends the run without one; a read error
-// ends it before the height prompt or after it.
+// A verdict, or the failure line that ends the run without one.
 enum class Ending {
     thin,
     normal,
@@ -31,7 +30,6 @@ enum class Ending {
     height_not_a_number,
     no_index,
     weight_unreadable,
-    height_unreadable,
 };
 
 struct DialogueCase {
@@ -92,8 +90,6 @@ inline Transcript expected_transcript(const Texts& texts, Ending ending)
         return failure(up_to_height(texts), texts.no_index);
     case Ending::weight_unreadable:
         return failure(up_to_weight(texts), texts.read_failed);
-    case Ending::height_unreadable:
-        return failure(up_to_height(texts), texts.read_failed);
     }
     return {};  // not reached: every enumerator is handled above
 }
