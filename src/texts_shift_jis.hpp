@@ -2,7 +2,9 @@
 
 // The texts of bmi-check, as Shift_JIS (code page 932) bytes spelled out in
 // escapes, so that neither the source encoding nor a compiler's execution
-// character set can change them. Each ends with its line feed.
+// character set can change them. Each ends with its line feed. Their words
+// are the README's table of texts, and tests/texts_test.cpp checks these
+// bytes against them.
 
 #include "texts.hpp"
 
@@ -11,7 +13,6 @@ namespace bmi::texts {
 inline constexpr Texts shift_jis{
     .encoding = TextEncoding::code_page_932,
 
-    // "57Q8264Rのホルネピ作成...期末テスト第１問です！"
     .banner =
         "57Q8264R"
         "\x82\xcc\x83\x7a\x83\x8b\x83\x6c\x83\x73\x8d\xec\x90\xac"
@@ -22,47 +23,36 @@ inline constexpr Texts shift_jis{
     // 47 hyphen-minus characters
     .rule = "-----------------------------------------------\n",
 
-    // "あなたの体重は？[kg]"
     .weight_prompt =
         "\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x91\xcc\x8f\x64\x82\xcd\x81\x48"
         "[kg]\n",
 
-    // "あなたの身長は？[cm]"
     .height_prompt =
         "\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x90\x67\x92\xb7\x82\xcd\x81\x48"
         "[cm]\n",
 
-    // "痩せています"
     .thin = "\x91\x89\x82\xb9\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n",
 
-    // "普通です"
     .normal = "\x95\x81\x92\xca\x82\xc5\x82\xb7\n",
 
-    // "太り気味です"
     .overweight = "\x91\xbe\x82\xe8\x8b\x43\x96\xa1\x82\xc5\x82\xb7\n",
 
-    // "肥満です"
     .obese = "\x94\xec\x96\x9e\x82\xc5\x82\xb7\n",
 
     // Diagnostics, written to standard error.
 
-    // "体重を数値で入力してください"
     .weight_not_a_number =
         "\x91\xcc\x8f\x64\x82\xf0\x90\x94\x92\x6c\x82\xc5\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n",
 
-    // "身長を数値で入力してください"
     .height_not_a_number =
         "\x90\x67\x92\xb7\x82\xf0\x90\x94\x92\x6c\x82\xc5\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n",
 
-    // "この体重と身長では判定できません"
     .no_index =
         "\x82\xb1\x82\xcc\x91\xcc\x8f\x64\x82\xc6\x90\x67\x92\xb7\x82\xc5\x82\xcd\x94\xbb\x92\xe8\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
 
-    // "標準入力を読み込めませんでした"
     .read_failed =
         "\x95\x57\x8f\x80\x93\xfc\x97\xcd\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\n",
 
-    // "標準出力に書き込めませんでした"
     .write_failed =
         "\x95\x57\x8f\x80\x8f\x6f\x97\xcd\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\n",
 };
