@@ -17,21 +17,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The tests run under wine, which only they need. The prefix (WINEPREFIX) is
-# the caller's: CI makes a fresh one per run. A 64-bit program is started by
-# wine's own loader (Debian: wine64), where Debian keeps it: Debian's wine
-# script would start it through start.exe, which reports success for a
-# program that a signal killed. A 32-bit program goes through the script
-# (Debian: wine, wine32). Wine is started by setarch -R, with its address
-# space unrandomised: a randomised heap now and then lies where wine must map
-# its shared user data, and wine then fails to start (see wine_command in
-# tests/windows_program.hpp).
+# The unit tests run under wine, as their emulator: a 64-bit program by
+# wine's own loader, a 32-bit one by wine's script (cmake/Wine.cmake says why).
+include(${CMAKE_CURRENT_LIST_DIR}/../Wine.cmake)
 if(BMI_CHECK_MINGW_TRIPLET MATCHES "^x86_64-")
-    find_program(BMI_CHECK_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    set(bmi_check_wine_loader ${BMI_CHECK_WINE64})
 else()
-    find_program(BMI_CHECK_WINE wine)
+    set(bmi_check_wine_loader ${BMI_CHECK_WINE})
 endif()
-find_program(BMI_CHECK_SETARCH setarch)
-if(BMI_CHECK_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_SETARCH} -R ${BMI_CHECK_WINE})
+if(bmi_check_wine_loader AND BMI_CHECK_SETARCH)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_CHECK_SETARCH} -R ${bmi_check_wine_loader})
 endif()
