@@ -60,7 +60,7 @@ use_wine() {
 # (which takes some seconds), and waits until its server has written it and
 # ended. Wine is started unrandomised (setarch -R), as every start of it here:
 # a randomised heap now and then lies where wine maps its shared user data,
-# and wine then ends at once (tests/windows_program.hpp says more).
+# and wine then ends at once (tests/harness/windows_program.hpp says more).
 #
 # Then one server for the whole script, until stop_wine, rather than one that
 # ends whenever no program runs; and wine's services with it, on /dev/null,

@@ -11,7 +11,7 @@
 # the script. Wine is started by setarch -R, with its address space
 # unrandomised: a randomised heap now and then lies where wine must map its
 # shared user data, and wine then fails to start (see wine_command in
-# tests/windows_program.hpp).
+# tests/harness/windows_program.hpp).
 find_program(BMI_CHECK_WINE wine DOC "wine's script, for 32-bit Windows programs (Debian packages wine, wine32)")
 find_program(BMI_CHECK_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH
     DOC "wine's own loader, for 64-bit Windows programs (Debian package wine64)")

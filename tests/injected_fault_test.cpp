@@ -1,7 +1,7 @@
 // The real programs with a fault put into each of their calls on the
-// standard streams, by a preloaded shim (fault_shim.cpp): each error at the
-// weight's read, the height's read, a read that cuts an answer in two, the
-// write of each of the five texts, and the close of standard output; and a
+// standard streams, by a preloaded shim (harness/fault_shim.cpp): each error
+// at the weight's read, the height's read, a read that cuts an answer in two,
+// the write of each of the five texts, and the close of standard output; and a
 // poll that fails after each of those calls has found its stream not ready.
 //
 // What must hold: an interrupted call, and a stream that was not ready, are

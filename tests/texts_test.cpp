@@ -1,7 +1,7 @@
 // Every text of both programs, byte for byte, against an independent encoder,
-// the platform's own (code_page_932.hpp): the Shift_JIS texts are the code
-// page 932 bytes of their words, and each UTF-8 text is its Shift_JIS twin
-// converted.
+// the platform's own (harness/code_page_932.hpp): the Shift_JIS texts are the
+// code page 932 bytes of their words, and each UTF-8 text is its Shift_JIS
+// twin converted.
 
 #include "code_page_932.hpp"
 #include "text_encoding.hpp"
