@@ -47,11 +47,13 @@ std::string pipe_parent()
 }
 
 struct ParentReport {
-    bool read = false;  // the parent wrote its report line
-    std::string status;
+    bool read = false;   // the parent wrote its report line
+    std::string status;  // as the parent wrote it
     long long cpu_ms = -1;
-    std::string output;  // what the program wrote to its standard output
-    std::string errors;  // to its standard error, which is the parent's
+    // The program's run as the parent saw it: what it wrote to its standard
+    // output, and to its standard error, which is the parent's; its status,
+    // or that the parent ended it at its time limit.
+    ProgramResult program;
 };
 
 // The parent's report line, "status=N cpu-ms=M", then the program's bytes.
@@ -68,7 +70,7 @@ ParentReport run_in_pipes(const PipeScenario& scenario)
     const ProgramResult result = bmi::testing::run_program(command.front(), run);
 
     ParentReport report;
-    report.errors = result.errors;
+    report.program.errors = result.errors;
     const std::size_t line_end = result.output.find('\n');
     const std::string line = result.output.substr(0, line_end);
     const std::string status_field = "status=";
@@ -76,15 +78,22 @@ ParentReport run_in_pipes(const PipeScenario& scenario)
     const std::size_t cpu = line.find(cpu_field);
     if (result.exit_status != 0 || line_end == std::string::npos || line.rfind(status_field, 0) != 0 ||
         cpu == std::string::npos) {
-        report.output = result.output;
+        report.program.output = result.output;
         return report;
     }
     const char* cpu_ms = line.c_str() + cpu + cpu_field.size();
     char* cpu_ms_end = nullptr;
     report.cpu_ms = std::strtoll(cpu_ms, &cpu_ms_end, 10);
-    report.read = cpu_ms_end != cpu_ms && *cpu_ms_end == '\0';
     report.status = line.substr(status_field.size(), cpu - status_field.size());
-    report.output = result.output.substr(line_end + 1);
+    report.program.timed_out = report.status == "timed-out";
+    char* status_end = nullptr;
+    const long long status = std::strtoll(report.status.c_str(), &status_end, 10);
+    if (!report.program.timed_out) {
+        report.program.exit_status = static_cast<int>(status);
+    }
+    report.read = cpu_ms_end != cpu_ms && *cpu_ms_end == '\0' &&
+                  (report.program.timed_out || (status_end != report.status.c_str() && *status_end == '\0'));
+    report.program.output = result.output.substr(line_end + 1);
     return report;
 }
 
@@ -126,11 +135,10 @@ TEST_P(WindowsPipes, ReadAndWriteAsAFileWouldWithoutSpinning)
     ASSERT_FALSE(pipe_parent().empty()) << "no pipe parent for this program's word size: configure with "
                                            "BMI_CHECK_WINDOWS_PIPE_PARENT_64 and _32";
     const ParentReport report = run_in_pipes(*scenario);
-    ASSERT_TRUE(report.read) << "the parent failed: " << report.errors << report.output;
-    const Transcript& expected = GetParam().expected;
-    EXPECT_EQ(report.status, std::to_string(expected.exit_status));
-    EXPECT_EQ(report.output, with_crlf(expected.output));
-    EXPECT_EQ(report.errors, with_crlf(expected.errors));
+    ASSERT_TRUE(report.read) << "the parent failed (status=" << report.status << "): " << report.program.errors
+                             << report.program.output;
+    SCOPED_TRACE("the parent reported status=" + report.status);
+    bmi::testing::expect_outcome(report.program, with_crlf(GetParam().expected));
     if (total_wait_ms(*scenario) >= cpu_checked_wait_ms) {
         EXPECT_GE(report.cpu_ms, 0);
         EXPECT_LT(report.cpu_ms, cpu_ms_bound) << "the program spun while it waited";
