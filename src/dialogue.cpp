@@ -26,13 +26,6 @@ namespace {
     return true;
 }
 
-[[nodiscard]] int fail(NativeHandle diagnostics, const Texts& texts, std::string_view message)
-{
-    // Nowhere is left to report a failure of this.
-    static_cast<void>(write_text(diagnostics, message, texts.encoding));
-    return exit_failure;
-}
-
 // An answer asked for: its number, or the text that says why there is none.
 struct Answer {
     std::optional<double> number;
@@ -61,25 +54,32 @@ struct Answer {
 
 }  // namespace
 
+int report_failure(NativeHandle diagnostics, const Texts& texts, std::string_view message)
+{
+    // Nowhere is left to report a failure of this.
+    static_cast<void>(write_text(diagnostics, message, texts.encoding));
+    return exit_failure;
+}
+
 int run_dialogue_on_streams(const Texts& texts, NativeHandle input, NativeHandle output, NativeHandle diagnostics)
 {
     ConsoleInput console{.handle = input, .buffer = standard_input_buffer()};
     const Answer weight =
         ask(console, output, texts, {texts.banner, texts.rule, texts.weight_prompt}, texts.weight_not_a_number);
     if (!weight.number) {
-        return fail(diagnostics, texts, weight.failure);
+        return report_failure(diagnostics, texts, weight.failure);
     }
     const Answer height = ask(console, output, texts, {texts.height_prompt}, texts.height_not_a_number);
     if (!height.number) {
-        return fail(diagnostics, texts, height.failure);
+        return report_failure(diagnostics, texts, height.failure);
     }
 
     const double index = body_mass_index(*weight.number, *height.number);
     if (std::isnan(index)) {
-        return fail(diagnostics, texts, texts.no_index);
+        return report_failure(diagnostics, texts, texts.no_index);
     }
     if (!write_texts(output, texts.encoding, {verdict_text(texts, classify_index(index))})) {
-        return fail(diagnostics, texts, texts.write_failed);
+        return report_failure(diagnostics, texts, texts.write_failed);
     }
     return exit_success;
 }

@@ -3,6 +3,8 @@
 #include "native_handle.hpp"
 #include "texts.hpp"
 
+#include <string_view>
+
 namespace bmi {
 
 // The exit statuses: after a verdict, and after a failure.
@@ -22,6 +24,9 @@ inline constexpr int exit_failure = 1;
 // exit status, but for closing standard output.
 [[nodiscard]] int run_dialogue_on_streams(const Texts& texts, NativeHandle input, NativeHandle output,
                                           NativeHandle diagnostics);
+
+// Writes the failure line `message` to `diagnostics`; returns exit_failure.
+[[nodiscard]] int report_failure(NativeHandle diagnostics, const Texts& texts, std::string_view message);
 
 // The texts of the program being built, which each program's own main file
 // defines: the one thing in which the two programs differ.
