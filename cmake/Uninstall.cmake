@@ -10,14 +10,15 @@
 # remove files that this build tree never put there, so it removes nothing.
 # A DESTDIR is the same with or without slashes at its end.
 if(NOT EXISTS "${MANIFEST}")
-    message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build tree")
+    # The finding first: CMake wraps a long error at spaces, and a long path would split it.
+    message(FATAL_ERROR "Nothing was installed from this build tree: ${MANIFEST} is missing")
 endif()
 set(destdir "$ENV{DESTDIR}")
 if(NOT destdir STREQUAL "" AND NOT IS_ABSOLUTE "${destdir}")
     message(FATAL_ERROR "DESTDIR (${destdir}) must be an absolute path")
 endif()
 if(NOT EXISTS "${RECORD}")
-    message(FATAL_ERROR "${RECORD} is missing: reinstall from this build tree, then uninstall")
+    message(FATAL_ERROR "Reinstall from this build tree, then uninstall: ${RECORD} is missing")
 endif()
 include("${RECORD}")
 string(REGEX REPLACE "/+$" "" destdir "${destdir}")
