@@ -89,10 +89,20 @@ install(CODE [[
 # `cmake --install <dir>` put in place, as its install_manifest.txt lists them,
 # under the same DESTDIR, and the project's own directories that this leaves
 # empty. Each install records that DESTDIR and where those directories went,
-# for the uninstall to check (cmake/Uninstall.cmake). cpack installs the
-# default component by name (cmake/ReproduciblePackages.cmake), so CMake
-# writes its manifest as install_manifest_<component>.txt, and the record
-# follows it: the user's own install's stay as they are.
+# for the uninstall to check (cmake/Uninstall.cmake).
+#
+# cpack installs the project's one component by its name, not as a whole
+# (CPACK_INSTALL_CMAKE_PROJECTS, read by include(CPack) in the packaging), so
+# CMake writes cpack's manifest as install_manifest_<component>.txt beside
+# the user's install_manifest.txt, not over it, and the record follows it:
+# the user's own install's stay as they are, and the uninstall target keeps
+# working for it.
+if(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME)
+    set(bmi_check_component ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME})
+else()
+    set(bmi_check_component Unspecified)
+endif()
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};${bmi_check_component};/")
 set(BMI_CHECK_INSTALL_RECORD ${CMAKE_CURRENT_BINARY_DIR}/install_record)
 if(WIN32)
     set(BMI_CHECK_OWN_DIRECTORIES "")

@@ -64,13 +64,3 @@ file(CHMOD ${staged} DIRECTORY_PERMISSIONS @CMAKE_INSTALL_DEFAULT_DIRECTORY_PERM
 ]])
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${BMI_CHECK_PACKAGE_MODES_SCRIPT})
 list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalisePackages.cmake)
-
-# cpack installs the project's one component by its name, not as a whole: CMake
-# then writes cpack's manifest beside the user's install_manifest.txt, not over
-# it, and the uninstall target keeps working for the user's own install.
-if(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME)
-    set(component ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME})
-else()
-    set(component Unspecified)
-endif()
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};${component};/")

@@ -1,13 +1,13 @@
 // A Windows build given pipes of every kind by a Windows parent, both under
-// wine: the parent (harness/windows/pipe_parent.cpp, of the program's own
-// word size) makes each kind with CreateNamedPipe as
-// harness/windows_pipe_scenarios.hpp says and reports what the program
-// wrote, its status, and the CPU time it had taken by the end of the
-// scenario's last wait. Each kind must read as the
-// same dialogue as a file does, byte for byte with CR LF line ends; a pipe
-// that is not ready is waited for without spinning, and a reader that has
-// gone is a write failure, not a wait that never ends. Then read errors,
-// which need no parent: standard input a directory, or closed.
+// wine: the parent (harness/windows/pipe_parent.cpp, of the program's own word
+// size) makes each kind with CreateNamedPipe as
+// harness/windows_pipe_scenarios.hpp says and reports what the program wrote,
+// its status, and the CPU time it had taken by the end of the scenario's last
+// wait. Each kind must read as the same dialogue as a file does, byte for byte
+// with CR LF line ends; a pipe that is not ready is waited for without
+// spinning, and a reader that has gone is a write failure, not a wait that
+// never ends. Then read errors, which need no parent: standard input a
+// directory, or closed.
 
 #include "dialogue_cases.hpp"
 #include "outcome.hpp"

@@ -1,8 +1,9 @@
 // A Windows build of the program, run under wine as a shell runs it: the
 // dialogue table and the read edges byte for byte, with each line end as
-// CR LF, as a Windows text stream writes it; and standard output closed, full, or a pipe whose reader
-// has gone, each of which must end in the failure line and status 1. Windows
-// has no SIGPIPE: the program itself must notice the broken pipe.
+// CR LF, as a Windows text stream writes it; and standard output closed, full,
+// or a pipe whose reader has gone, each of which must end in the failure line
+// and status 1. Windows has no SIGPIPE: the program itself must notice the
+// broken pipe.
 
 #include "crlf.hpp"
 #include "dialogue_cases.hpp"

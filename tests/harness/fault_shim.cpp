@@ -2,17 +2,16 @@
 // on its standard streams fails, as the environment says, and every other
 // call goes through.
 //
-// BMI_CHECK_FAULTS holds CALL:N:ERRNO items, separated by commas: the Nth
-// call (from 1) of CALL fails with the errno numbered ERRNO, or, for a write
-// with ERRNO -1, takes only its first byte, as a write to a pipe or a
-// terminal may, and succeeds. CALL is `read`
-// (of standard input), `write` or `close` (of standard output), or `poll`
-// (of either). Only calls on those descriptors are counted, so that the
-// dynamic loader's and the sanitizers' own calls do not move a count. A close
-// that fails has still closed the descriptor, as Linux closes it whatever
-// close reports. With BMI_CHECK_FAULTS_PROBE set, the program ends at once
-// with status 77 when the shim is loaded: the tests' way to see that the
-// program loads a preloaded library at all.
+// BMI_CHECK_FAULTS holds CALL:N:ERRNO items, separated by commas: the Nth call
+// (from 1) of CALL fails with the errno numbered ERRNO, or, for a write with
+// ERRNO -1, takes only its first byte, as a write to a pipe or a terminal may,
+// and succeeds. CALL is `read` (of standard input), `write` or `close` (of
+// standard output), or `poll` (of either). Only calls on those descriptors are
+// counted, so that the dynamic loader's and the sanitizers' own calls do not
+// move a count. A close that fails has still closed the descriptor, as Linux
+// closes it whatever close reports. With BMI_CHECK_FAULTS_PROBE set, the
+// program ends at once with status 77 when the shim is loaded: the tests' way
+// to see that the program loads a preloaded library at all.
 
 #include <cerrno>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // The pipes that a Windows parent can give the program, each made with
 // CreateNamedPipe: the parent (windows/pipe_parent.cpp, a Windows program)
 // makes the pipes of the scenario it is named and starts the program with
-// them, and the Windows program tests (tests/windows_pipe_test.cpp) run it
-// and judge what the program did. The program's ends are the pipes' server ends,
+// them, and the Windows program tests (tests/windows_pipe_test.cpp) run it and
+// judge what the program did. The program's ends are the pipes' server ends,
 // which carry the mode; the parent holds the client ends.
 
 #include <cstdint>
