@@ -5,6 +5,7 @@
 
 #include "code_page_932.hpp"
 #include "text_encoding.hpp"
+#include "text_words.hpp"
 #include "texts.hpp"
 #include "texts_shift_jis.hpp"
 #include "texts_utf8.hpp"
@@ -21,6 +22,7 @@
 namespace {
 
 using bmi::Texts;
+namespace words = bmi::testing::words;
 const Texts& shift_jis = bmi::texts::shift_jis;
 const Texts& utf8 = bmi::texts::utf8;
 
@@ -29,7 +31,7 @@ constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
 
 struct TextCase {
     std::string_view Texts::*text;
-    std::u8string_view words;
+    std::u8string_view line;  // its words
     std::size_t shift_jis_size;
     std::size_t utf8_size;
 };
@@ -46,27 +48,26 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
     }
     // clang-format off
     for (const TextCase& c : {
-             TextCase{&Texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48, 66},
-             TextCase{&Texts::rule, u8"-----------------------------------------------\n", 48, 48},
-             TextCase{&Texts::weight_prompt, u8"あなたの体重は？[kg]\n", 21, 29},
-             TextCase{&Texts::height_prompt, u8"あなたの身長は？[cm]\n", 21, 29},
-             TextCase{&Texts::thin, u8"痩せています\n", 13, 19},
-             TextCase{&Texts::normal, u8"普通です\n", 9, 13},
-             TextCase{&Texts::overweight, u8"太り気味です\n", 13, 19},
-             TextCase{&Texts::obese, u8"肥満です\n", 9, 13},
-             TextCase{&Texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29, 43},
-             TextCase{&Texts::height_not_a_number, u8"身長を数値で入力してください\n", 29, 43},
-             TextCase{&Texts::no_index, u8"この体重と身長では判定できません\n", 33, 49},
-             TextCase{&Texts::read_failed, u8"標準入力を読み込めませんでした\n", 31, 46},
-             TextCase{&Texts::write_failed, u8"標準出力に書き込めませんでした\n", 31, 46},
+             TextCase{&Texts::banner, words::banner, 48, 66},
+             TextCase{&Texts::rule, words::rule, 48, 48},
+             TextCase{&Texts::weight_prompt, words::weight_prompt, 21, 29},
+             TextCase{&Texts::height_prompt, words::height_prompt, 21, 29},
+             TextCase{&Texts::thin, words::thin, 13, 19},
+             TextCase{&Texts::normal, words::normal, 9, 13},
+             TextCase{&Texts::overweight, words::overweight, 13, 19},
+             TextCase{&Texts::obese, words::obese, 9, 13},
+             TextCase{&Texts::weight_not_a_number, words::weight_not_a_number, 29, 43},
+             TextCase{&Texts::height_not_a_number, words::height_not_a_number, 29, 43},
+             TextCase{&Texts::no_index, words::no_index, 33, 49},
+             TextCase{&Texts::read_failed, words::read_failed, 31, 46},
+             TextCase{&Texts::write_failed, words::write_failed, 31, 46},
          }) {
         // clang-format on
-        const std::string words(c.words.begin(), c.words.end());
-        SCOPED_TRACE(words);
+        SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
         const std::string_view shift_jis_text = shift_jis.*c.text;
         const std::string_view utf8_text = utf8.*c.text;
         if (can_convert) {
-            EXPECT_EQ(bmi::testing::utf8_to_code_page_932(c.words), shift_jis_text);
+            EXPECT_EQ(bmi::testing::utf8_to_code_page_932(c.line), shift_jis_text);
             EXPECT_EQ(bmi::testing::code_page_932_to_utf8(shift_jis_text), utf8_text);
         }
         for (const auto& [text, size] :
