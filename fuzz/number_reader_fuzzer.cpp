@@ -1,18 +1,20 @@
 // The number reader on arbitrary bytes: it must find a number exactly where
 // the model of the syntax does, take exactly the bytes the model takes, and
 // give bit for bit the double strtod gives for the accepted text. It reads
-// each input three ways: all of it at hand with the build's runs of white
-// space and digits, in small blocks with the portable runs, and one byte at
-// a time.
+// each input through every path of the runs of white space and digits that
+// the build has (byte_run_paths.hpp), each with all of the input at hand, in
+// long blocks and in short ones; and once one byte at a time, where no path
+// is used.
 
 #include "bits.hpp"
-#include "byte_runs.hpp"
+#include "byte_run_paths.hpp"
 #include "byte_runs_portable.hpp"
-#include "decimal_scanner.hpp"
+#include "decimal_number.hpp"
 #include "decimal_to_double.hpp"
 #include "fuzz_failure.hpp"
 #include "number_syntax_model.hpp"
 #include "string_source.hpp"
+#include "vector_runs.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -49,25 +52,50 @@ void check_record(const bmi::DecimalNumber& number)
     }
 }
 
-using Scanner = std::optional<bmi::DecimalNumber> (*)(bmi::testing::StringSource&);
-
+// How the bytes come to the scanner: as a block of this many at a time (as
+// StringSource takes it), through the runs of a path.
 struct Reading {
-    const char* name;
-    std::size_t block;  // as StringSource takes it
-    Scanner scan_decimal;
+    std::string way;  // as failures name it
+    std::size_t block;
+    bmi::fuzzing::Scanner scan_decimal;
 };
 
-// Blocks of 13 bytes end at every place in a number across the inputs.
-const Reading readings[] = {
-    {"all at hand", std::numeric_limits<std::size_t>::max(),
-     bmi::scan_decimal<bmi::ByteRuns, bmi::testing::StringSource>},
-    {"in blocks of 13, portable runs", 13, bmi::scan_decimal<bmi::PortableByteRuns, bmi::testing::StringSource>},
-    {"one byte at a time", 0, bmi::scan_decimal<bmi::ByteRuns, bmi::testing::StringSource>},
-};
+// Long blocks hold whole steps of every path's long loop, and a part of one
+// at their end: a step is a few vectors (vector_runs.hpp) of at most 64
+// bytes, AVX-512's, the widest of any processor the build targets, or a few
+// words. Their length, odd, puts their edges at every place within a step
+// across the blocks. Short blocks, shorter than any step, put their edges at
+// every place in a number.
+constexpr std::size_t longest_step = bmi::detail::vectors_a_step * 64;
+static_assert(longest_step >= bmi::detail::words::step_bytes);
+constexpr std::size_t long_block = 2 * longest_step + 7;
+constexpr std::size_t short_block = 13;
+
+std::vector<Reading> all_readings()
+{
+    std::vector<Reading> readings;
+    for (const bmi::fuzzing::ByteRunPath& path : bmi::fuzzing::byte_run_paths) {
+        if (!path.available()) {
+            continue;
+        }
+        const std::string name(path.name);
+        readings.push_back(
+            {" (all at hand, " + name + ")", std::numeric_limits<std::size_t>::max(), path.scan_decimal});
+        for (const std::size_t block : {long_block, short_block}) {
+            readings.push_back(
+                {" (in blocks of " + std::to_string(block) + ", " + name + ")", block, path.scan_decimal});
+        }
+    }
+    // With no bytes at hand no runs are looked for, so one path stands for all.
+    readings.push_back({" (one byte at a time)", 0, bmi::fuzzing::byte_run_paths[0].scan_decimal});
+    return readings;
+}
+
+const std::vector<Reading> readings = all_readings();
 
 void check_reading(std::string_view text, const bmi::fuzzing::ModelScan& expected, const Reading& reading)
 {
-    const std::string way = std::string(" (") + reading.name + ")";
+    const std::string& way = reading.way;
     bmi::testing::StringSource source{text, 0, reading.block};
     const std::optional<bmi::DecimalNumber> number = reading.scan_decimal(source);
     if (number.has_value() != expected.found) {
