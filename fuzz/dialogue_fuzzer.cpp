@@ -99,17 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     outcome.output = std::move(written.output);
     outcome.errors = std::move(written.errors);
 
-    const std::string program_name = utf8 ? "bmi-check-utf8" : "bmi-check";
-    const std::string entry_name = whole_program ? "run_dialogue" : "run_dialogue_on_streams";
+    const auto run_name = [&] {
+        return std::string(utf8 ? "bmi-check-utf8, " : "bmi-check, ") +
+               (whole_program ? "run_dialogue" : "run_dialogue_on_streams");
+    };
     if (outcome.status != expected.outcome.status || outcome.output != expected.outcome.output ||
         outcome.errors != expected.outcome.errors) {
-        fail(program_name + ", " + entry_name + ": " + describe(outcome) + "; expected " + describe(expected.outcome) +
+        fail(run_name() + ": " + describe(outcome) + "; expected " + describe(expected.outcome) +
              first_difference("standard output", outcome.output, expected.outcome.output) +
              first_difference("standard error", outcome.errors, expected.outcome.errors) + "; " +
              describe(input, delivered));
     }
     if (whole_program && expected.verdict_written && written.output_closes != 1) {
-        fail(program_name + ", run_dialogue: standard output not closed after the verdict");
+        fail(run_name() + ": standard output not closed after the verdict");
     }
     return 0;
 }

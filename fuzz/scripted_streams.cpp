@@ -63,8 +63,9 @@ ReadResult failed_call(int error)
     return {-1, error, std::nullopt};
 }
 
-// The next read of at most `room` bytes from `input`, which brings the bytes
-// before `input.delivered`.
+// The next read of at most `room` bytes from `input`: a count, and the
+// bytes it brings are that many before `input.delivered`; or -1, an error,
+// and the wait that an EAGAIN asks for.
 ReadResult next_read(InputStream& input, int descriptor, std::size_t room)
 {
     for (;;) {
