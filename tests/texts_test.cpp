@@ -1,7 +1,8 @@
-// Every text of both programs, byte for byte, against an independent encoder,
-// the platform's own (harness/code_page_932.hpp): the Shift_JIS texts are the
-// code page 932 bytes of their words, and each UTF-8 text is its Shift_JIS
-// twin converted.
+// Every text of both programs, byte for byte: the Shift_JIS texts are the
+// code page 932 bytes of their words, as committed in
+// tests/data/code_page_932_texts.txt and checked there against an independent
+// encoder, the platform's own (harness/code_page_932.hpp); each UTF-8 text is
+// its words.
 
 #include "code_page_932.hpp"
 #include "text_encoding.hpp"
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,46 +32,94 @@ const Texts& utf8 = bmi::texts::utf8;
 constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
 
 struct TextCase {
+    const char* name;  // its line in tests/data/code_page_932_texts.txt
     std::string_view Texts::*text;
     std::u8string_view words;
     std::size_t shift_jis_size;
     std::size_t utf8_size;
 };
 
+// The code page 932 bytes of each text's words, by name, from the committed
+// file: "NAME HEX" a line. Empty if the file cannot be read or a line is not
+// of that form.
+std::map<std::string, std::string> committed_code_page_932_texts()
+{
+    std::map<std::string, std::string> texts;
+    std::ifstream file(BMI_CHECK_CODE_PAGE_932_TEXTS);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t space = line.find(' ');
+        const std::string hex = space == std::string::npos ? "" : line.substr(space + 1);
+        if (hex.empty() || hex.size() % 2 != 0) {
+            return {};
+        }
+        std::string bytes;
+        for (std::size_t at = 0; at < hex.size(); at += 2) {
+            unsigned value = 0;
+            if (std::from_chars(hex.data() + at, hex.data() + at + 2, value, 16).ptr != hex.data() + at + 2) {
+                return {};
+            }
+            bytes += static_cast<char>(value);
+        }
+        texts.emplace(line.substr(0, space), bytes);
+    }
+    return texts;
+}
+
+std::string as_hex(std::string_view bytes)
+{
+    std::string hex;
+    for (const char byte : bytes) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(byte));
+        hex += two;
+    }
+    return hex;
+}
+
 TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
 {
-    // A cross toolchain's C library, run under an emulator, may come without
-    // its code page converters; the texts are the same bytes on every target,
-    // and the host's build compares them. Their sizes are checked everywhere.
+    // The Shift_JIS texts are held against the committed bytes on every
+    // target, and those bytes against the platform's own converter where it
+    // has one: a cross toolchain's C library, run under an emulator, comes
+    // without its converters.
+    const std::map<std::string, std::string> committed = committed_code_page_932_texts();
+    ASSERT_FALSE(committed.empty()) << "cannot read " << BMI_CHECK_CODE_PAGE_932_TEXTS;
     const bool can_convert = bmi::testing::has_code_page_932_converter();
     if (!can_convert) {
         ASSERT_TRUE(cross_build) << "no CP932 converter";
-        std::printf("[   note   ] no CP932 converter in this cross build's C library: sizes and lines only\n");
+        std::printf("[   note   ] no CP932 converter in this cross build's C library: the committed bytes stand\n");
     }
     // clang-format off
     for (const TextCase& c : {
-             TextCase{&Texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48, 66},
-             TextCase{&Texts::rule, u8"-----------------------------------------------\n", 48, 48},
-             TextCase{&Texts::weight_prompt, u8"あなたの体重は？[kg]\n", 21, 29},
-             TextCase{&Texts::height_prompt, u8"あなたの身長は？[cm]\n", 21, 29},
-             TextCase{&Texts::thin, u8"痩せています\n", 13, 19},
-             TextCase{&Texts::normal, u8"普通です\n", 9, 13},
-             TextCase{&Texts::overweight, u8"太り気味です\n", 13, 19},
-             TextCase{&Texts::obese, u8"肥満です\n", 9, 13},
-             TextCase{&Texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29, 43},
-             TextCase{&Texts::height_not_a_number, u8"身長を数値で入力してください\n", 29, 43},
-             TextCase{&Texts::no_index, u8"この体重と身長では判定できません\n", 33, 49},
-             TextCase{&Texts::read_failed, u8"標準入力を読み込めませんでした\n", 31, 46},
-             TextCase{&Texts::write_failed, u8"標準出力に書き込めませんでした\n", 31, 46},
+             TextCase{"banner", &Texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48, 66},
+             TextCase{"rule", &Texts::rule, u8"-----------------------------------------------\n", 48, 48},
+             TextCase{"weight_prompt", &Texts::weight_prompt, u8"あなたの体重は？[kg]\n", 21, 29},
+             TextCase{"height_prompt", &Texts::height_prompt, u8"あなたの身長は？[cm]\n", 21, 29},
+             TextCase{"thin", &Texts::thin, u8"痩せています\n", 13, 19},
+             TextCase{"normal", &Texts::normal, u8"普通です\n", 9, 13},
+             TextCase{"overweight", &Texts::overweight, u8"太り気味です\n", 13, 19},
+             TextCase{"obese", &Texts::obese, u8"肥満です\n", 9, 13},
+             TextCase{"weight_not_a_number", &Texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29, 43},
+             TextCase{"height_not_a_number", &Texts::height_not_a_number, u8"身長を数値で入力してください\n", 29, 43},
+             TextCase{"no_index", &Texts::no_index, u8"この体重と身長では判定できません\n", 33, 49},
+             TextCase{"read_failed", &Texts::read_failed, u8"標準入力を読み込めませんでした\n", 31, 46},
+             TextCase{"write_failed", &Texts::write_failed, u8"標準出力に書き込めませんでした\n", 31, 46},
          }) {
         // clang-format on
         const std::string words(c.words.begin(), c.words.end());
         SCOPED_TRACE(words);
+        const auto line = committed.find(c.name);
+        ASSERT_NE(line, committed.end()) << "no line " << c.name;
+        const std::string& bytes = line->second;
         const std::string_view shift_jis_text = shift_jis.*c.text;
         const std::string_view utf8_text = utf8.*c.text;
+        EXPECT_EQ(shift_jis_text, bytes);
+        EXPECT_EQ(utf8_text, words);
         if (can_convert) {
-            EXPECT_EQ(bmi::testing::utf8_to_code_page_932(c.words), shift_jis_text);
-            EXPECT_EQ(bmi::testing::code_page_932_to_utf8(shift_jis_text), utf8_text);
+            const std::optional<std::string> converted = bmi::testing::utf8_to_code_page_932(c.words);
+            EXPECT_EQ(converted, bytes) << "the converter's line: " << c.name << " " << as_hex(converted.value_or(""));
+            EXPECT_EQ(bmi::testing::code_page_932_to_utf8(bytes), words);
         }
         for (const auto& [text, size] :
              {std::pair{shift_jis_text, c.shift_jis_size}, std::pair{utf8_text, c.utf8_size}}) {
@@ -75,6 +127,7 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
             EXPECT_EQ(text.find('\n'), size - 1) << "one line, ended by one line feed";
         }
     }
+    EXPECT_EQ(committed.size(), 13U) << "a line for each text, and no other";
     EXPECT_EQ(shift_jis.rule, std::string(47, '-') + "\n");
     EXPECT_EQ(utf8.rule, shift_jis.rule);
 }
