@@ -255,9 +255,9 @@ constexpr std::uint64_t hundred_million = 100'000'000;
 constexpr std::uint64_t ten_million = 10'000'000;
 constexpr long memory_margin_kib = 4L * 1024;
 
-// The largest inputs shrink with BMI_CHECK_TEST_SCALE (under an emulator, in
-// the platform matrix), but never below ten million bytes, which would still
-// break the margin if they were held.
+// The largest inputs shrink with BMI_CHECK_TEST_SCALE (test_scale.hpp), but
+// never below ten million bytes, which would still break the margin if they
+// were held.
 std::uint64_t scaled_times(std::uint64_t times, std::uint64_t text_size = 1)
 {
     return std::max(bmi::testing::scaled(times), ten_million / text_size);
