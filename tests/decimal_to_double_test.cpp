@@ -243,8 +243,10 @@ TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
         const std::string exponent = exact.substr(e);
         // A non-zero digit far out: just over halfway; one unit less there:
         // just under it.
-        const std::string above = digits + std::string(1000, '0') + "1" + exponent;
-        const std::string below = one_unit_less(digits + std::string(1001, '0')) + exponent;
+        std::string above = digits;
+        above.append(1000, '0').append("1").append(exponent);
+        std::string below = digits;
+        below = one_unit_less(below.append(1001, '0')).append(exponent);
         EXPECT_EQ(bits_of(read_whole(exact)), bits_of(even)) << exact;
         EXPECT_EQ(bits_of(read_whole(above)), bits_of(high)) << exact;
         EXPECT_EQ(bits_of(read_whole(below)), bits_of(low)) << exact;
