@@ -26,7 +26,8 @@ ProcessorReport read_processor_report()
     unsigned ebx = 0;
     unsigned ecx = 0;
     unsigned edx = 0;
-    const unsigned highest_leaf = __get_cpuid_max(0, nullptr);
+    // GCC's <cpuid.h> gives this as unsigned, Clang's as int.
+    const auto highest_leaf = static_cast<unsigned>(__get_cpuid_max(0, nullptr));
     if (highest_leaf >= 1 && __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) {
         report.leaf_1_ecx = ecx;
     }
