@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ std::vector<Path> paths_under_test()
     paths.push_back(
         {"ByteRuns", widest_step, bmi::ByteRuns::spaces, bmi::ByteRuns::digits, bmi::ByteRuns::zeros, missing_nowhere});
     return paths;
+}
+
+void PrintTo(const Path& path, std::ostream* os)
+{
+    *os << path.name;
 }
 
 class ByteRunsOfPath : public ::testing::TestWithParam<Path> {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +33,11 @@ struct ReportCase {
     ProcessorReport report;
     X86Path widest;
 };
+
+void PrintTo(const ReportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WidestPath : public ::testing::TestWithParam<ReportCase> {};
 
