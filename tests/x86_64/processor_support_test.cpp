@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, WidestPath, ::testing::Values(
 // clang-format on
 
 // The flags of the first processor in /proc/cpuinfo; empty where there is no
-// such file (Windows, under wine too).
+// such file (Windows; under wine the path may reach Linux's own, which then
+// holds as well).
 std::set<std::string> linux_flags()
 {
     std::ifstream cpuinfo("/proc/cpuinfo");
