@@ -224,6 +224,7 @@ struct Plumbing {
     std::size_t output_filler = 0;  // bytes that filled the output pipe before the start
     int captured_output = -1;
     int captured_errors = -1;
+    int input_pipe_watch = -1;  // a read end of the input pipe, for its size at the end
 };
 
 // Each kind of stream, placed: what the program gets, and what this process
@@ -252,6 +253,12 @@ void plumb(const in::Pipe& pipe, Plumbing& plumbing)
     plumbing.gate = make_pipe();
     if (pipe.nonblocking) {
         set_nonblocking(ends.read_end);
+    }
+    if (pipe.size_reported) {
+        plumbing.input_pipe_watch = fcntl(ends.read_end, F_DUPFD_CLOEXEC, 0);
+        if (plumbing.input_pipe_watch < 0) {
+            throw std::runtime_error("cannot hold the input pipe");
+        }
     }
 }
 
@@ -313,6 +320,7 @@ pid_t start_feeder(Plumbing& plumbing)
         // Holding the output's read end would keep a departed reader alive.
         close_if_open(plumbing.output_reader);
         close_if_open(plumbing.gate.write_end);
+        close_if_open(plumbing.input_pipe_watch);
         feed_input(plumbing.feed, plumbing.gate.read_end, *plumbing.piped_input);
     }
     close_if_open(plumbing.feed);
@@ -480,6 +488,10 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
     }
 
     const ProcessEnd end = wait_for_process(child, deadline);
+    if (plumbing.input_pipe_watch >= 0) {
+        result.input_pipe_size = fcntl(plumbing.input_pipe_watch, F_GETPIPE_SZ);
+        close_if_open(plumbing.input_pipe_watch);
+    }
     if (feeder > 0) {
         kill_process(feeder);
     }
