@@ -8,8 +8,9 @@
 #
 # A builder's own flags come first and win: a flag that CMAKE_CXX_FLAGS (or,
 # for the linker, CMAKE_EXE_LINKER_FLAGS) already holds is not added again,
-# and where the builder chose a level of a feature (-D_FORTIFY_SOURCE=3, a
-# -fstack-protector of its own) that choice stands.
+# and where the builder chose a level of a feature (-D_FORTIFY_SOURCE=3, or
+# -Wp,-D_FORTIFY_SOURCE=3 as Fedora and Arch write it, a -fstack-protector of
+# its own) that choice stands.
 #
 # These are flags of GCC and Clang for ELF systems; a build for Windows, or
 # with another compiler, gets none of them.
@@ -108,7 +109,9 @@ unset(CMAKE_REQUIRED_FLAGS)
 # C library warns without it: only the optimised build types get them. The
 # compiler may define a level of its own (Ubuntu's does): -U first, so that
 # ours is the one definition, not a redefinition.
-bmi_check_builder_sets(bmi_check_builder_compile_flags "^-[DU]_FORTIFY_SOURCE" builder_chose_fortify)
+# The builder's level may come straight or through -Wp, (which hands the
+# preprocessor a comma-separated list).
+bmi_check_builder_sets(bmi_check_builder_compile_flags "^(-Wp,([^,]*,)*)?-[DU]_FORTIFY_SOURCE" builder_chose_fortify)
 if(NOT builder_chose_fortify)
     target_compile_options(bmi_check_hardening INTERFACE
         "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")

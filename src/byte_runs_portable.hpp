@@ -68,7 +68,7 @@ constexpr Word not_zero_digit(Word word)
 }
 
 // A step of the long loop below: words_a_step words.
-constexpr std::size_t words_a_step = 4;
+constexpr std::size_t words_a_step = 8;
 constexpr std::size_t step_bytes = words_a_step * sizeof(Word);
 
 // Each function below tells whether every byte of a step is of its kind,
@@ -112,15 +112,20 @@ inline bool all_digits(const unsigned char* bytes)
     return ((~common & repeated(0x30)) | (~other_common & repeated(0xd0))) == 0;
 }
 
-inline bool all_zero_digits(const unsigned char* bytes)
+// Whether every word of a step is `same`. Nothing here can carry: the step
+// is all of it when each word is.
+inline bool all_same(const unsigned char* bytes, Word same)
 {
-    // Nothing here can carry: the step is all zeros when each word is a
-    // word of them.
     Word differences = 0;
     for (std::size_t k = 0; k < words_a_step; ++k) {
-        differences |= load(bytes + k * sizeof(Word)) ^ repeated('0');
+        differences |= load(bytes + k * sizeof(Word)) ^ same;
     }
     return differences == 0;
+}
+
+inline bool all_zero_digits(const unsigned char* bytes)
+{
+    return all_same(bytes, repeated('0'));
 }
 
 // Where in memory the first marked byte of a loaded word lies.
@@ -159,6 +164,24 @@ std::size_t unmarked_run(const unsigned char* bytes, std::size_t size)
     return i;
 }
 
+// The same, for a kind whose long runs are most often one of its bytes over
+// and over, as white space is (spaces, or line feeds): while whole steps are
+// the first byte repeated, two operations a word, where the kind's own test
+// may take more; from the first step that is not, the kind's own.
+template <Word marks(Word), bool all_of_kind(const unsigned char*)>
+std::size_t unmarked_run_of_repeats(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t i = 0;
+    if (size >= step_bytes && (marks(bytes[0]) & 0x80) == 0) {
+        const Word first = repeated(bytes[0]);
+        const std::size_t whole_steps = size - size % step_bytes;
+        while (i < whole_steps && all_same(bytes + i, first)) {
+            i += step_bytes;
+        }
+    }
+    return i + unmarked_run<marks, all_of_kind>(bytes + i, size - i);
+}
+
 }  // namespace detail::words
 
 // The same functions as ByteRuns, as a type, so that a scanner can be given
@@ -167,7 +190,7 @@ struct PortableByteRuns {
     static std::size_t spaces(const unsigned char* bytes, std::size_t size)
     {
         using namespace detail::words;
-        return unmarked_run<not_space, all_spaces>(bytes, size);
+        return unmarked_run_of_repeats<not_space, all_spaces>(bytes, size);
     }
     static std::size_t digits(const unsigned char* bytes, std::size_t size)
     {

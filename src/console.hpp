@@ -46,8 +46,9 @@ struct ConsoleInput {
     NativeHandle handle{};
     std::size_t next = 0;
     std::size_t end = 0;
-    bool ended = false;   // no more bytes: the end of the input, or an error reading it
-    bool failed = false;  // the input ended in an error, not at its end
+    bool ended = false;     // no more bytes: the end of the input, or an error reading it
+    bool failed = false;    // the input ended in an error, not at its end
+    std::size_t reads = 0;  // the reads that brought bytes, by which a platform may tell a long input
     // Only bytes below `end` are ever read.
     std::span<unsigned char, input_buffer_size> buffer;
 };

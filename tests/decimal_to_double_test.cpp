@@ -1,6 +1,7 @@
 // Conversion to the nearest double, against reference data from other
 // parsers' test suites and against the C library's strtod.
 
+#include "binary64.hpp"
 #include "bits.hpp"
 #include "decimal_number.hpp"
 #include "decimal_scanner.hpp"
@@ -23,6 +24,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -118,41 +120,139 @@ TEST(DecimalToDouble, AgreesWithStrtodOnRandomDigitStrings)
     }
 }
 
+// A decimal integer in limbs of nine digits, the lowest first: just enough
+// arithmetic to write a double's halfway points out exactly, independently of
+// the code under test and of the platform's long double.
+using DecimalDigits = std::vector<std::uint32_t>;
+constexpr std::uint32_t limb_base = 1'000'000'000;
+
+void multiply_in_place(DecimalDigits& number, std::uint32_t factor)
+{
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : number) {
+        const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+        limb = static_cast<std::uint32_t>(product % limb_base);
+        carry = product / limb_base;
+    }
+    for (; carry != 0; carry /= limb_base) {
+        number.push_back(static_cast<std::uint32_t>(carry % limb_base));
+    }
+}
+
+// number * base^count, in factors that keep each limb's product in 64 bits.
+void multiply_by_power_in_place(DecimalDigits& number, std::uint32_t base, int count)
+{
+    for (; count > 0; --count) {
+        std::uint32_t factor = base;
+        for (; count > 1 && factor <= (std::uint32_t{1} << 31) / base; --count) {
+            factor *= base;
+        }
+        multiply_in_place(number, factor);
+    }
+}
+
+// `odd` * 2^exponent written exactly, as "d.ddd...e+x": the exponent's power
+// of two is a power of ten over a power of five where it is negative.
+std::string exact_decimal(std::uint64_t odd, int exponent)
+{
+    DecimalDigits number;
+    for (; odd != 0; odd /= limb_base) {
+        number.push_back(static_cast<std::uint32_t>(odd % limb_base));
+    }
+    int decimal_exponent = 0;
+    if (exponent >= 0) {
+        multiply_by_power_in_place(number, 2, exponent);
+    } else {
+        multiply_by_power_in_place(number, 5, -exponent);
+        decimal_exponent = exponent;
+    }
+    std::string digits = std::to_string(number.back());
+    for (auto limb = number.rbegin() + 1; limb != number.rend(); ++limb) {
+        const std::string nine = std::to_string(*limb);
+        digits.append(9 - nine.size(), '0') += nine;
+    }
+    decimal_exponent += static_cast<int>(digits.size()) - 1;
+    return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(decimal_exponent);
+}
+
+// The exact decimal value halfway between the finite non-negative `low` and
+// the next double up.
+std::string halfway_above(double low)
+{
+    const bmi::binary64::Fields fields = bmi::binary64::unpack(low);
+    const bool normal = fields.biased_exponent != 0;
+    const std::uint64_t significand = fields.fraction | (normal ? std::uint64_t{1} << bmi::binary64::fraction_bits : 0);
+    // low = significand * 2^exponent, and the halfway point (2 * significand + 1) * 2^(exponent - 1).
+    const int exponent =
+        (normal ? fields.biased_exponent : 1) - bmi::binary64::exponent_bias - bmi::binary64::fraction_bits;
+    return exact_decimal(2 * significand + 1, exponent - 1);
+}
+
+// The significand "d.ddd" less one unit in its last place, which is not its
+// only digit: its trailing zeros become nines, and the digit before them one less.
+std::string one_unit_less(std::string significand)
+{
+    std::size_t last = significand.size() - 1;
+    for (; significand[last] == '0' || significand[last] == '.'; --last) {
+        if (significand[last] == '0') {
+            significand[last] = '9';
+        }
+    }
+    --significand[last];
+    return significand;
+}
+
+TEST(DecimalToDouble, HalfwayPointsAreWrittenExactly)
+{
+    // The helper above against halfway points worked out by hand: between
+    // 1 and the next double, above 2^53, above 0 (2^-1075) and above the
+    // largest double (2^1024 - 2^970).
+    EXPECT_EQ(halfway_above(1.0), "1.00000000000000011102230246251565404236316680908203125e0");
+    EXPECT_EQ(halfway_above(9007199254740992.0), "9.007199254740993e15");
+    const std::string smallest = halfway_above(0.0);
+    EXPECT_EQ(smallest.substr(0, 30), "2.4703282292062327208828439643");
+    EXPECT_EQ(smallest.substr(smallest.size() - 10), "28125e-324");
+    EXPECT_EQ(smallest.size(), 758U);
+    const std::string largest = halfway_above(std::numeric_limits<double>::max());
+    EXPECT_EQ(largest.substr(0, 40), "1.79769313486231580793728971405303415079");
+    EXPECT_EQ(largest.substr(largest.size() - 7), "792e308");
+    EXPECT_EQ(largest.size(), 314U);
+    // 10^23, the halfway point whose digits are a 1 and zeros.
+    EXPECT_EQ(halfway_above(0x1.52d02c7e14af6p+76), "1.00000000000000000000000e23");
+    EXPECT_EQ(one_unit_less("1.00"), "0.99");
+    EXPECT_EQ(one_unit_less("2.5"), "2.4");
+}
+
 // Exactly halfway between two doubles, the rounding goes to the even one;
-// anything past the halfway point, however far out, goes up. The halfway
-// strings are the exact decimal values of long doubles, so this runs where
-// long double has at least 64 significant bits (x87, and the 113 of aarch64).
+// anything past the halfway point, however far out, goes up, and anything
+// short of it, however close, goes down.
 TEST(DecimalToDouble, HalfwayPointsAndTheirNeighbours)
 {
-    if (std::numeric_limits<long double>::digits < 64) {
-        GTEST_SKIP() << "long double cannot hold the halfway points here";
-    }
     std::mt19937_64 random{3};
-    static char text[2048];
     const int count = scaled(3'000);
     for (int i = 0; i < count; ++i) {
         const double low = std::abs(from_bits(random() >> (i % 3 == 0 ? 1 : 2)));
-        const double high = std::nextafter(low, 1e308);
+        const double high = std::nextafter(low, std::numeric_limits<double>::infinity());
         if (!std::isfinite(high)) {
             continue;
         }
-        const long double halfway = (static_cast<long double>(low) + high) / 2;
-        std::snprintf(text, sizeof text, "%.800Le", halfway);
-        std::string exact = text;
-        // Trim the significand's trailing zeros, keeping the exponent.
+        const double even = bmi::binary64::unpack(low).fraction % 2 == 0 ? low : high;
+        const std::string exact = halfway_above(low);
         const std::size_t e = exact.find('e');
-        std::string digits = exact.substr(0, e);
-        while (digits.back() == '0') {
-            digits.pop_back();
-        }
+        const std::string digits = exact.substr(0, e);
         const std::string exponent = exact.substr(e);
-        expect_like_strtod(digits + exponent);
+        // A non-zero digit far out: just over halfway; one unit less there:
+        // just under it.
         std::string above = digits;
-        above.append(1000, '0') += '1';  // a non-zero digit far out: just over halfway
-        expect_like_strtod(above + exponent);
+        above.append(1000, '0').append("1").append(exponent);
         std::string below = digits;
-        below.pop_back();  // drop the last significant digit: just under halfway
-        expect_like_strtod(below + exponent);
+        below = one_unit_less(below.append(1001, '0')).append(exponent);
+        EXPECT_EQ(bits_of(read_whole(exact)), bits_of(even)) << exact;
+        EXPECT_EQ(bits_of(read_whole(above)), bits_of(high)) << exact;
+        EXPECT_EQ(bits_of(read_whole(below)), bits_of(low)) << exact;
+        expect_like_strtod(exact);
+        expect_like_strtod(above);
+        expect_like_strtod(below);
     }
 }
 

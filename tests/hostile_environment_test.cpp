@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -255,9 +258,9 @@ constexpr std::uint64_t hundred_million = 100'000'000;
 constexpr std::uint64_t ten_million = 10'000'000;
 constexpr long memory_margin_kib = 4L * 1024;
 
-// The largest inputs shrink with BMI_CHECK_TEST_SCALE (under an emulator, in
-// the platform matrix), but never below ten million bytes, which would still
-// break the margin if they were held.
+// The largest inputs shrink with BMI_CHECK_TEST_SCALE (test_scale.hpp), but
+// never below ten million bytes, which would still break the margin if they
+// were held.
 std::uint64_t scaled_times(std::uint64_t times, std::uint64_t text_size = 1)
 {
     return std::max(bmi::testing::scaled(times), ten_million / text_size);
@@ -343,6 +346,63 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
                 expected_transcript(shift_jis, Ending::thin)}),
     row_name);
 // clang-format on
+
+// A pipe that a long input keeps full is grown to 1 MiB, so that the
+// program and its writer take fewer turns at it (src/linux/input_pipe.cpp):
+// once the second read has taken all that the pipe holds. A short input, or
+// a second read short of a full pipe, leaves the pipe as its writer made it.
+
+// What a new pipe holds here, and whether this process may grow one to
+// 1 MiB: where it may not (a user over the pipe quota), the system refuses
+// the program too, which then reads on through the pipe as it is.
+struct NewPipe {
+    long holds = 0;
+    bool may_grow = false;
+};
+
+NewPipe new_pipe()
+{
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return {};
+    }
+    const NewPipe found{fcntl(ends[0], F_GETPIPE_SZ), fcntl(ends[0], F_SETPIPE_SZ, 1 << 20) >= 0};
+    close(ends[0]);
+    close(ends[1]);
+    return found;
+}
+
+constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+
+TEST(InputPipe, KeptFullByALongInputIsGrownToAMebibyte)
+{
+    if (!new_pipe().may_grow) {
+        GTEST_SKIP() << "this process may not grow a pipe to 1 MiB (fs.pipe-max-size or the pipe quota)";
+    }
+    const ProgramResult result =
+        run_program(program, {.input = in::Pipe{.then = {{" ", 4 * mebibyte}, {"60\n170\n"}}, .size_reported = true}});
+    expect_outcome(result, expected_transcript(shift_jis, Ending::normal));
+    EXPECT_EQ(result.input_pipe_size, 1 << 20);
+}
+
+TEST(InputPipe, IsLeftAsItWasByAShortInputOrAShortSecondRead)
+{
+    const long holds = new_pipe().holds;
+    ASSERT_GT(holds, 0);
+    const ProgramResult short_input =
+        run_program(program, {.input = in::Pipe{.text = "60\n170\n", .size_reported = true}});
+    expect_outcome(short_input, expected_transcript(shift_jis, Ending::normal));
+    EXPECT_EQ(short_input.input_pipe_size, holds);
+
+    // One write of a full pipe and a half: the first read takes the full
+    // pipe, the second the half, and the rest comes only after both.
+    const std::string pipe_and_a_half(static_cast<std::size_t>(holds + holds / 2), ' ');
+    const ProgramResult short_second_read = run_program(
+        program, {.input = in::Pipe{
+                      .text = pipe_and_a_half, .then = {{" ", 4 * mebibyte}, {"60\n170\n"}}, .size_reported = true}});
+    expect_outcome(short_second_read, expected_transcript(shift_jis, Ending::normal));
+    EXPECT_EQ(short_second_read.input_pipe_size, holds);
+}
 
 // Bytes no number is made of, where the weight or the height should be.
 

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -55,9 +54,6 @@ std::vector<std::string> preloading(const std::string& faults)
 // Why no fault can be put into `program` here, if none can.
 std::optional<std::string> why_no_faults(const std::string& program)
 {
-    if (std::getenv("BMI_CHECK_EMULATOR") != nullptr) {
-        return "a preloaded library would be loaded into the emulator, not the program";
-    }
     // A program that does not load the shim (a static one) runs as if it
     // had been given no faults.
     static std::map<std::string, bool> loads;

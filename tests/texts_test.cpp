@@ -1,7 +1,8 @@
-// Every text of both programs, byte for byte, against an independent encoder,
-// the platform's own (harness/code_page_932.hpp): the Shift_JIS texts are the
-// code page 932 bytes of their words, and each UTF-8 text is its Shift_JIS
-// twin converted.
+// Every text of both programs, byte for byte: the Shift_JIS texts are the
+// code page 932 bytes of their words, as committed in
+// tests/data/code_page_932_texts.txt and checked there against an independent
+// encoder, the platform's own (harness/code_page_932.hpp); each UTF-8 text is
+// its words.
 
 #include "code_page_932.hpp"
 #include "text_encoding.hpp"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,45 +34,94 @@ const Texts& utf8 = bmi::texts::utf8;
 constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
 
 struct TextCase {
+    const char* name;  // its line in tests/data/code_page_932_texts.txt
     std::string_view Texts::*text;
     std::u8string_view line;  // its words
     std::size_t shift_jis_size;
     std::size_t utf8_size;
 };
 
+// The code page 932 bytes of each text's words, by name, from the committed
+// file: "NAME HEX" a line. Empty if the file cannot be read or a line is not
+// of that form.
+std::map<std::string, std::string> committed_code_page_932_texts()
+{
+    std::map<std::string, std::string> texts;
+    std::ifstream file(BMI_CHECK_CODE_PAGE_932_TEXTS);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t space = line.find(' ');
+        const std::string hex = space == std::string::npos ? "" : line.substr(space + 1);
+        if (hex.empty() || hex.size() % 2 != 0) {
+            return {};
+        }
+        std::string bytes;
+        for (std::size_t at = 0; at < hex.size(); at += 2) {
+            unsigned value = 0;
+            if (std::from_chars(hex.data() + at, hex.data() + at + 2, value, 16).ptr != hex.data() + at + 2) {
+                return {};
+            }
+            bytes += static_cast<char>(value);
+        }
+        texts.emplace(line.substr(0, space), bytes);
+    }
+    return texts;
+}
+
+std::string as_hex(std::string_view bytes)
+{
+    std::string hex;
+    for (const char byte : bytes) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(byte));
+        hex += two;
+    }
+    return hex;
+}
+
 TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
 {
-    // A cross toolchain's C library, run under an emulator, may come without
-    // its code page converters; the texts are the same bytes on every target,
-    // and the host's build compares them. Their sizes are checked everywhere.
+    // The Shift_JIS texts are held against the committed bytes on every
+    // target, and those bytes against the platform's own converter where it
+    // has one: a cross toolchain's C library, run under an emulator, comes
+    // without its converters.
+    const std::map<std::string, std::string> committed = committed_code_page_932_texts();
+    ASSERT_FALSE(committed.empty()) << "cannot read " << BMI_CHECK_CODE_PAGE_932_TEXTS;
     const bool can_convert = bmi::testing::has_code_page_932_converter();
     if (!can_convert) {
         ASSERT_TRUE(cross_build) << "no CP932 converter";
-        std::printf("[   note   ] no CP932 converter in this cross build's C library: sizes and lines only\n");
+        std::printf("[   note   ] no CP932 converter in this cross build's C library: the committed bytes stand\n");
     }
     // clang-format off
     for (const TextCase& c : {
-             TextCase{&Texts::banner, words::banner, 48, 66},
-             TextCase{&Texts::rule, words::rule, 48, 48},
-             TextCase{&Texts::weight_prompt, words::weight_prompt, 21, 29},
-             TextCase{&Texts::height_prompt, words::height_prompt, 21, 29},
-             TextCase{&Texts::thin, words::thin, 13, 19},
-             TextCase{&Texts::normal, words::normal, 9, 13},
-             TextCase{&Texts::overweight, words::overweight, 13, 19},
-             TextCase{&Texts::obese, words::obese, 9, 13},
-             TextCase{&Texts::weight_not_a_number, words::weight_not_a_number, 29, 43},
-             TextCase{&Texts::height_not_a_number, words::height_not_a_number, 29, 43},
-             TextCase{&Texts::no_index, words::no_index, 33, 49},
-             TextCase{&Texts::read_failed, words::read_failed, 31, 46},
-             TextCase{&Texts::write_failed, words::write_failed, 31, 46},
+             TextCase{"banner", &Texts::banner, words::banner, 48, 66},
+             TextCase{"rule", &Texts::rule, words::rule, 48, 48},
+             TextCase{"weight_prompt", &Texts::weight_prompt, words::weight_prompt, 21, 29},
+             TextCase{"height_prompt", &Texts::height_prompt, words::height_prompt, 21, 29},
+             TextCase{"thin", &Texts::thin, words::thin, 13, 19},
+             TextCase{"normal", &Texts::normal, words::normal, 9, 13},
+             TextCase{"overweight", &Texts::overweight, words::overweight, 13, 19},
+             TextCase{"obese", &Texts::obese, words::obese, 9, 13},
+             TextCase{"weight_not_a_number", &Texts::weight_not_a_number, words::weight_not_a_number, 29, 43},
+             TextCase{"height_not_a_number", &Texts::height_not_a_number, words::height_not_a_number, 29, 43},
+             TextCase{"no_index", &Texts::no_index, words::no_index, 33, 49},
+             TextCase{"read_failed", &Texts::read_failed, words::read_failed, 31, 46},
+             TextCase{"write_failed", &Texts::write_failed, words::write_failed, 31, 46},
          }) {
         // clang-format on
-        SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+        const std::string spelled(c.line.begin(), c.line.end());
+        SCOPED_TRACE(spelled);
+        const auto line = committed.find(c.name);
+        ASSERT_NE(line, committed.end()) << "no line " << c.name;
+        const std::string& bytes = line->second;
         const std::string_view shift_jis_text = shift_jis.*c.text;
         const std::string_view utf8_text = utf8.*c.text;
+        EXPECT_EQ(shift_jis_text, bytes);
+        EXPECT_EQ(utf8_text, spelled);
         if (can_convert) {
-            EXPECT_EQ(bmi::testing::utf8_to_code_page_932(c.line), shift_jis_text);
-            EXPECT_EQ(bmi::testing::code_page_932_to_utf8(shift_jis_text), utf8_text);
+            const std::optional<std::string> converted = bmi::testing::utf8_to_code_page_932(c.line);
+            EXPECT_EQ(converted, bytes) << "the converter's line: " << c.name << " " << as_hex(converted.value_or(""));
+            EXPECT_EQ(bmi::testing::code_page_932_to_utf8(bytes), spelled);
         }
         for (const auto& [text, size] :
              {std::pair{shift_jis_text, c.shift_jis_size}, std::pair{utf8_text, c.utf8_size}}) {
@@ -76,6 +129,7 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
             EXPECT_EQ(text.find('\n'), size - 1) << "one line, ended by one line feed";
         }
     }
+    EXPECT_EQ(committed.size(), 13U) << "a line for each text, and no other";
     EXPECT_EQ(shift_jis.rule, std::string(47, '-') + "\n");
     EXPECT_EQ(utf8.rule, shift_jis.rule);
 }

@@ -19,10 +19,13 @@ namespace {
 
 struct Neon {
     using Bytes = uint8x16_t;
+    using Marks = uint8x16_t;
     static constexpr std::size_t size = sizeof(uint8x16_t);
 
     static Bytes load(const unsigned char* bytes) { return vld1q_u8(bytes); }
     static Bytes lowest(unsigned char byte) { return vdupq_n_u8(byte); }
+    static Bytes repeated(unsigned char byte) { return vdupq_n_u8(byte); }
+    static Marks equal(Bytes bytes, Bytes others) { return vceqq_u8(bytes, others); }
     static Bytes both(Bytes marks, Bytes more) { return vandq_u8(marks, more); }
     static bool all_marked(Bytes marks) { return vminvq_u8(marks) == 0xff; }
     static bool lowest_marked(Bytes marks) { return vgetq_lane_u8(marks, 0) != 0; }
@@ -59,7 +62,7 @@ uint8x16_t is_zero_digit(uint8x16_t bytes)
 
 std::size_t ByteRuns::spaces(const unsigned char* bytes, std::size_t size)
 {
-    return detail::vector_run<Neon, is_space>(bytes, size);
+    return detail::vector_run_of_repeats<Neon, is_space>(bytes, size);
 }
 
 std::size_t ByteRuns::digits(const unsigned char* bytes, std::size_t size)

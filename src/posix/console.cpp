@@ -1,4 +1,5 @@
 #include "console.hpp"
+#include "input_pipe.hpp"
 
 #include <cerrno>
 #include <poll.h>
@@ -58,6 +59,9 @@ bool refill(ConsoleInput& input)
         if (count > 0) {
             input.next = 0;
             input.end = static_cast<std::size_t>(count);
+            if (++input.reads == 2) {
+                widen_long_input_pipe(input.handle, input.end);
+            }
             return true;
         }
         if (count < 0 && try_again(errno, input.handle, POLLIN)) {

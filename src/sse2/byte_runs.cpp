@@ -4,8 +4,8 @@
 // one comparison: adding 0x80 - lo moves lo..hi to the bottom of the signed
 // range, -128..-128 + (hi - lo), and every other byte above it.
 
-#include "byte_runs.hpp"
 #include "vector_runs.hpp"
+#include "x86_64/vector_paths.hpp"
 
 #include <emmintrin.h>
 
@@ -18,14 +18,17 @@ namespace {
 
 struct Sse2 {
     using Bytes = __m128i;
+    using Marks = __m128i;
     static constexpr std::size_t size = sizeof(__m128i);
 
     static Bytes load(const unsigned char* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
     static Bytes lowest(unsigned char byte) { return _mm_cvtsi32_si128(byte); }
-    static Bytes both(Bytes marks, Bytes more) { return _mm_and_si128(marks, more); }
-    static bool all_marked(Bytes marks) { return _mm_movemask_epi8(marks) == 0xffff; }
-    static bool lowest_marked(Bytes marks) { return (_mm_movemask_epi8(marks) & 1) != 0; }
-    static std::size_t leading_marked(Bytes marks)
+    static Bytes repeated(unsigned char byte) { return _mm_set1_epi8(static_cast<char>(byte)); }
+    static Marks equal(Bytes bytes, Bytes others) { return _mm_cmpeq_epi8(bytes, others); }
+    static Marks both(Marks marks, Marks more) { return _mm_and_si128(marks, more); }
+    static bool all_marked(Marks marks) { return _mm_movemask_epi8(marks) == 0xffff; }
+    static bool lowest_marked(Marks marks) { return (_mm_movemask_epi8(marks) & 1) != 0; }
+    static std::size_t leading_marked(Marks marks)
     {
         return static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(marks))));
     }
@@ -51,9 +54,8 @@ template <__m128i distance(__m128i), char limit>
 bool all_within(const unsigned char* bytes)
 {
     __m128i farthest = _mm_setzero_si128();
-    for (std::size_t k = 0; k < detail::vectors_a_step; ++k) {
-        farthest = _mm_max_epu8(farthest, distance(Sse2::load(bytes + k * Sse2::size)));
-    }
+    detail::take_each_vector_of_step<Sse2>(
+        bytes, [&farthest](__m128i vector) { farthest = _mm_max_epu8(farthest, distance(vector)); });
     const __m128i beyond = _mm_subs_epu8(farthest, _mm_set1_epi8(limit));
     return Sse2::all_marked(_mm_cmpeq_epi8(beyond, _mm_setzero_si128()));
 }
@@ -86,17 +88,17 @@ __m128i is_zero_digit(__m128i bytes)
 
 }  // namespace
 
-std::size_t ByteRuns::spaces(const unsigned char* bytes, std::size_t size)
+std::size_t Sse2ByteRuns::spaces(const unsigned char* bytes, std::size_t size)
 {
-    return detail::vector_run<Sse2, is_space, all_within<past_tab_or_space, '\r' - '\t'>>(bytes, size);
+    return detail::vector_run_of_repeats<Sse2, is_space, all_within<past_tab_or_space, '\r' - '\t'>>(bytes, size);
 }
 
-std::size_t ByteRuns::digits(const unsigned char* bytes, std::size_t size)
+std::size_t Sse2ByteRuns::digits(const unsigned char* bytes, std::size_t size)
 {
     return detail::vector_run<Sse2, is_digit, all_within<past_zero, '9' - '0'>>(bytes, size);
 }
 
-std::size_t ByteRuns::zeros(const unsigned char* bytes, std::size_t size)
+std::size_t Sse2ByteRuns::zeros(const unsigned char* bytes, std::size_t size)
 {
     return detail::vector_run<Sse2, is_zero_digit>(bytes, size);
 }

@@ -224,6 +224,7 @@ struct Plumbing {
     std::size_t output_filler = 0;  // bytes that filled the output pipe before the start
     int captured_output = -1;
     int captured_errors = -1;
+    int input_pipe_watch = -1;  // a read end of the input pipe, for its size at the end
 };
 
 // Each kind of stream, placed: what the program gets, and what this process
@@ -252,6 +253,12 @@ void plumb(const in::Pipe& pipe, Plumbing& plumbing)
     plumbing.gate = make_pipe();
     if (pipe.nonblocking) {
         set_nonblocking(ends.read_end);
+    }
+    if (pipe.size_reported) {
+        plumbing.input_pipe_watch = fcntl(ends.read_end, F_DUPFD_CLOEXEC, 0);
+        if (plumbing.input_pipe_watch < 0) {
+            throw std::runtime_error("cannot hold the input pipe");
+        }
     }
 }
 
@@ -313,6 +320,7 @@ pid_t start_feeder(Plumbing& plumbing)
         // Holding the output's read end would keep a departed reader alive.
         close_if_open(plumbing.output_reader);
         close_if_open(plumbing.gate.write_end);
+        close_if_open(plumbing.input_pipe_watch);
         feed_input(plumbing.feed, plumbing.gate.read_end, *plumbing.piped_input);
     }
     close_if_open(plumbing.feed);
@@ -377,15 +385,19 @@ std::vector<std::string> this_environment()
     return variables;
 }
 
-std::vector<std::string> program_command(const std::string& program)
+namespace {
+
+// The emulator's words, where the tests run under one (a cross build):
+// BMI_CHECK_EMULATOR, split at spaces; none where it is unset.
+std::vector<std::string> emulator_words()
 {
-    std::vector<std::string> command;
+    std::vector<std::string> words;
     if (const char* emulator = std::getenv("BMI_CHECK_EMULATOR")) {
         std::string word;
         for (const char* c = emulator;; ++c) {
             if (*c == ' ' || *c == '\0') {
                 if (!word.empty()) {
-                    command.push_back(word);
+                    words.push_back(word);
                 }
                 word.clear();
                 if (*c == '\0') {
@@ -396,6 +408,40 @@ std::vector<std::string> program_command(const std::string& program)
             }
         }
     }
+    return words;
+}
+
+// Under qemu-user the program's loader is the guest's, while the emulator's
+// own environment goes to the host's loader, which cannot load a guest
+// library: so each variable of the program's loader (LD_PRELOAD,
+// LD_LIBRARY_PATH) leaves the environment and goes to qemu as -E NAME=value.
+// qemu keeps one value a name: one that the emulator's words set already (the
+// toolchain's library folder, which keeps the guest's loader and C library one
+// pair) comes first, the run's own after it.
+void hand_loader_variables_to(std::vector<std::string>& emulator, std::vector<std::string>& environment)
+{
+    const auto for_loader = [](const std::string& variable) { return variable.starts_with("LD_"); };
+    for (const std::string& variable : environment) {
+        if (!for_loader(variable)) {
+            continue;
+        }
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        auto set = std::find_if(emulator.begin(), emulator.end(),
+                                [&](const std::string& word) { return word.starts_with(name); });
+        if (set != emulator.end() && set != emulator.begin() && *(set - 1) == "-E") {
+            *set += ":" + variable.substr(name.size());
+        } else {
+            emulator.insert(emulator.end(), {"-E", variable});
+        }
+    }
+    std::erase_if(environment, for_loader);
+}
+
+}  // namespace
+
+std::vector<std::string> program_command(const std::string& program)
+{
+    std::vector<std::string> command = emulator_words();
     command.push_back(program);
     return command;
 }
@@ -410,9 +456,14 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
         plumbing.streams[2] = plumbing.captured_errors = temporary_file();
     }
 
-    std::vector<std::string> command = program_command(program);
+    std::vector<std::string> environment = program_environment(run);
+    std::vector<std::string> command = emulator_words();
+    if (!command.empty()) {
+        hand_loader_variables_to(command, environment);
+    }
+    command.push_back(program);
     command.insert(command.end(), run.arguments.begin(), run.arguments.end());
-    const pid_t child = start_process(command, program_environment(run),
+    const pid_t child = start_process(command, environment,
                                       {.streams = plumbing.streams,
                                        .sigpipe_ignored = run.sigpipe_ignored,
                                        .sigxfsz_ignored = run.sigxfsz_ignored,
@@ -437,6 +488,10 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run)
     }
 
     const ProcessEnd end = wait_for_process(child, deadline);
+    if (plumbing.input_pipe_watch >= 0) {
+        result.input_pipe_size = fcntl(plumbing.input_pipe_watch, F_GETPIPE_SZ);
+        close_if_open(plumbing.input_pipe_watch);
+    }
     if (feeder > 0) {
         kill_process(feeder);
     }

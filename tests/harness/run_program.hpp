@@ -50,6 +50,10 @@ struct Pipe {
     bool nonblocking = false;  // as a parent may leave a pipe it shares
     int late_ms = 0;           // nothing is written for this long after the start
     int then_late_ms = 0;      // nor for this long before the parts
+    // The run's result gives how much the pipe held once the program had
+    // ended. The test then holds a read end too, so that the writer is never
+    // told that the program has gone, and writes on until the run is over.
+    bool size_reported = false;
 };
 
 // A pipe that stays open and that nobody writes to: a read of it waits for ever.
@@ -127,6 +131,9 @@ struct ProgramResult {
     // ran; 0 if it ended before the first sample.
     long peak_rss_kib = 0;
     double cpu_seconds = 0;  // the processor time it took, user and system
+    // With in::Pipe's size_reported: the bytes the input pipe held once the
+    // program had ended (F_GETPIPE_SZ); else 0.
+    long input_pipe_size = 0;
 };
 
 // The command that runs `program`: the program itself, or, where tests run

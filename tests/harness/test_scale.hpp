@@ -1,9 +1,9 @@
 #pragma once
 
 // How much of their work the heavy tests do. BMI_CHECK_TEST_SCALE, a number
-// in (0, 1], scales their iteration counts and input sizes down where time is
-// short (under an emulator, in the platform matrix); unset, they run in full.
-// The same seeds are used, so a scaled run does a prefix of the full one.
+// in (0, 1], scales their iteration counts and input sizes down for a quick
+// run by hand; unset, as every preset leaves it, they run in full. The same
+// seeds are used, so a scaled run does a prefix of the full one.
 
 #include <algorithm>
 #include <cmath>
