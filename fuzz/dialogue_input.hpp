@@ -8,7 +8,9 @@
 //                its own, 1 run_dialogue on the standard streams); bits 2-3,
 //                what closing standard output does (0 and 1 succeed, 2 is
 //                interrupted, 3 fails); bit 4, how a full stream fails (0 an
-//                error, 1 not ready, then the wait for it fails)
+//                error, 1 not ready, then the wait for it fails); bits 5-6,
+//                what standard input is (0 and 2 a file, 1 a pipe of 64 KiB
+//                that may be grown, 3 one that may not)
 //   byte 1       the room on standard output: 0 none set; n, the first n - 1
 //                bytes are taken, and every write after them fails
 //   byte 2       the same for standard error
@@ -60,6 +62,7 @@ enum class Program { shift_jis, utf8 };
 enum class Entry { on_streams, run_dialogue };
 enum class Close { succeeds, interrupted, fails };
 enum class FullStream { error, wait_fails };
+enum class InputKind { file, pipe, pipe_that_stays };
 
 // At most this many bytes come before the next event.
 struct Bytes {
@@ -84,6 +87,7 @@ struct DialogueInput {
     Entry entry = Entry::on_streams;
     Close close = Close::succeeds;
     FullStream full = FullStream::error;
+    InputKind input_kind = InputKind::file;
     // How many bytes each stream takes before its writes fail; no limit when empty.
     std::optional<std::size_t> output_room;
     std::optional<std::size_t> errors_room;
@@ -151,6 +155,8 @@ inline DialogueInput decode_dialogue_input(std::span<const std::uint8_t> data)
     constexpr Close closes[] = {Close::succeeds, Close::succeeds, Close::interrupted, Close::fails};
     decoded.close = closes[(choices >> 2U) & 3U];
     decoded.full = (choices & 16U) != 0 ? FullStream::wait_fails : FullStream::error;
+    constexpr InputKind kinds[] = {InputKind::file, InputKind::pipe, InputKind::file, InputKind::pipe_that_stays};
+    decoded.input_kind = kinds[(choices >> 5U) & 3U];
     decoded.output_room = room(next());
     decoded.errors_room = room(next());
     for (std::uint8_t count = next(); count > 0 && at < data.size(); --count) {
@@ -212,10 +218,14 @@ inline std::uint8_t room_byte(const std::optional<std::size_t>& room)
 
 inline std::uint8_t choices_byte(const DialogueInput& input)
 {
+    const unsigned program = input.program == Program::utf8 ? 1 : 0;
+    const unsigned entry = input.entry == Entry::run_dialogue ? 1 : 0;
     const unsigned close = input.close == Close::succeeds ? 0 : input.close == Close::interrupted ? 2 : 3;
-    return static_cast<std::uint8_t>((input.program == Program::utf8 ? 1U : 0U) |
-                                     (input.entry == Entry::run_dialogue ? 2U : 0U) | close << 2U |
-                                     (input.full == FullStream::wait_fails ? 16U : 0U));
+    const unsigned full = input.full == FullStream::wait_fails ? 1 : 0;
+    const unsigned kind = input.input_kind == InputKind::pipe              ? 1
+                          : input.input_kind == InputKind::pipe_that_stays ? 3
+                                                                           : 0;
+    return static_cast<std::uint8_t>(program | entry << 1U | close << 2U | full << 4U | kind << 5U);
 }
 
 }  // namespace detail

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <poll.h>
 #include <span>
 #include <string_view>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -22,10 +25,12 @@ ssize_t __real_read(int fd, void* buffer, size_t count);
 ssize_t __real_write(int fd, const void* buffer, size_t count);
 int __real_poll(pollfd* fds, nfds_t count, int timeout);
 int __real_close(int fd);
+long __real_syscall(long number, ...);
 ssize_t __wrap_read(int fd, void* buffer, size_t count);
 ssize_t __wrap_write(int fd, const void* buffer, size_t count);
 int __wrap_poll(pollfd* fds, nfds_t count, int timeout);
 int __wrap_close(int fd);
+long __wrap_syscall(long number, ...);
 }
 // NOLINTEND(bugprone-reserved-identifier)
 
@@ -109,6 +114,9 @@ struct OutputStream {
     bool closed = false;
 };
 
+// Linux's default size of a pipe.
+constexpr long pipe_size = 65536;
+
 struct RunningScript {
     Script script;
     InputStream input;
@@ -116,6 +124,8 @@ struct RunningScript {
     OutputStream errors;
     std::size_t next_write_event = 0;
     std::optional<Wait> wait;
+    bool asked_pipe_size = false;
+    bool asked_to_grow = false;
 };
 
 std::optional<RunningScript> running;
@@ -258,6 +268,32 @@ int scripted_close(RunningScript& run, int descriptor)
     return 0;
 }
 
+// The input's pipe, asked once how much it holds and then perhaps once to
+// hold more; a file is no pipe. The answers must change nothing else.
+long scripted_fcntl(RunningScript& run, long descriptor, long command, long argument)
+{
+    const int stream = static_cast<int>(descriptor);
+    if (descriptor != run.script.descriptors.input) {
+        broken("asks about a stream other than standard input", stream);
+    }
+    const InputKind kind = run.script.input->input_kind;
+    if (command == F_GETPIPE_SZ) {
+        if (run.asked_pipe_size) {
+            broken("asks twice how much its input pipe holds", stream);
+        }
+        run.asked_pipe_size = true;
+        return kind == InputKind::file ? fails_with<long>(EBADF) : pipe_size;
+    }
+    if (command == F_SETPIPE_SZ) {
+        if (!run.asked_pipe_size || kind == InputKind::file || run.asked_to_grow || argument <= pipe_size) {
+            broken("asks to grow its input pipe twice, to no more than it holds, or before asking its size", stream);
+        }
+        run.asked_to_grow = true;
+        return kind == InputKind::pipe_that_stays ? fails_with<long>(EPERM) : argument;
+    }
+    broken("makes an fcntl call other than for a pipe's size", stream);
+}
+
 // The running script, if the descriptor is one of its own; any other
 // descriptor of a script's three is a call the dialogue must not make.
 RunningScript* serving(int descriptor, bool is_input)
@@ -345,4 +381,25 @@ int __wrap_close(int fd)
         return bmi::fuzzing::scripted_close(*running, fd);
     }
     return __real_close(fd);
+}
+
+// Only the console layer calls syscall in this target, and only as fcntl(2)
+// with its three arguments (src/linux/input_pipe.cpp): those are all there
+// are to take from the list, and any other call is one the script does not
+// know.
+long __wrap_syscall(long number, ...)
+{
+    if (number != SYS_fcntl) {
+        bmi::fuzzing::fail("a system call that the script does not know: " + std::to_string(number));
+    }
+    va_list arguments;
+    va_start(arguments, number);
+    const long descriptor = va_arg(arguments, long);
+    const long command = va_arg(arguments, long);
+    const long argument = va_arg(arguments, long);
+    va_end(arguments);
+    if (running) {
+        return bmi::fuzzing::scripted_fcntl(*running, descriptor, command, argument);
+    }
+    return __real_syscall(number, descriptor, command, argument);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The system as the dialogue fuzz target plays it: the console layer's own
-// calls (read, write, poll and close) are wrapped at link time
-// (-Wl,--wrap=..., fuzz/CMakeLists.txt), and while a script runs, the calls
-// on its three descriptors are served from the input's schedule
+// calls (read, write, poll, close, and syscall for fcntl) are wrapped at link
+// time (-Wl,--wrap=..., fuzz/CMakeLists.txt), and while a script runs, the
+// calls on its three descriptors are served from the input's schedule
 // (dialogue_input.hpp) instead of reaching the system. Every other call goes
 // through as it is.
 //
@@ -11,9 +11,10 @@
 // do with streams: read nothing more once the input has ended or failed,
 // wait for a stream that was not ready before calling on it again, and wait
 // only for that one; write nothing after closing standard output, and close
-// only that, once, and only where the entry closes it; and write each
-// prompt before the read that waits for its answer, reading no further than
-// the answers need.
+// only that, once, and only where the entry closes it; write each prompt
+// before the read that waits for its answer, reading no further than the
+// answers need; and ask about standard input's pipe no more than once, and
+// only to make it larger.
 
 #include "dialogue_input.hpp"
 

@@ -100,13 +100,14 @@ std::vector<std::string> long_runs(std::size_t length)
 // interruptions, waits, a read error, a wait that fails and an early end;
 // writes cut short, interrupted and not ready; standard output or error full
 // at places in each text, failing either way; both programs, both entries,
-// and each way that closing standard output ends.
+// each way that closing standard output ends, and a long input through a
+// pipe that may be grown and one that may not.
 std::vector<bmi::fuzzing::DialogueInput> stream_shapes()
 {
     using namespace bmi::fuzzing;
     const std::vector<WriteEvent> choppy_writes = {Bytes{5}, Interrupted{},  NotReady{false},
                                                    Bytes{1}, NotReady{true}, Bytes{17}};
-    std::vector<DialogueInput> shapes(12);
+    std::vector<DialogueInput> shapes(14);
     shapes[1].program = Program::utf8;
     shapes[1].entry = Entry::run_dialogue;
     shapes[2].entry = Entry::run_dialogue;
@@ -135,6 +136,13 @@ std::vector<bmi::fuzzing::DialogueInput> stream_shapes()
     shapes[11].program = Program::utf8;
     shapes[11].errors_room = 10;
     shapes[11].output_room = 30;
+    // A pipe that the second read finds full, which may be grown or not.
+    shapes[12].input_kind = InputKind::pipe;
+    shapes[12].reads = {Bytes{65536}, Bytes{65536}};
+    shapes[13].program = Program::utf8;
+    shapes[13].entry = Entry::run_dialogue;
+    shapes[13].input_kind = InputKind::pipe_that_stays;
+    shapes[13].reads = {Bytes{65537}, Bytes{65536}, Interrupted{}};
     return shapes;
 }
 
