@@ -64,8 +64,9 @@ std::string pair_of_doubles(double weight, double height)
 }
 
 // Numbers made of long runs, each about `length` bytes long: white space,
-// zeros and other digits in each part of a number, and exponents of many
-// digits, some past the cap on an exponent's value.
+// zeros and other digits in each part of a number, exponents of many digits,
+// some past the cap on an exponent's value, and exponents that undo a long
+// run, so that only exact counts of it give the plain value.
 std::vector<std::string> long_runs(std::size_t length)
 {
     std::string mixed_spaces;
@@ -92,6 +93,8 @@ std::vector<std::string> long_runs(std::size_t length)
         "1e" + std::string(length, '9'),
         "1e-" + digits,
         "0." + zeros + "1e+" + digits.substr(0, 25),
+        "0." + zeros + "1e" + std::to_string(length),
+        "1" + zeros + "e-" + std::to_string(length),
     };
 }
 
