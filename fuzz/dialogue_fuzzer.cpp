@@ -1,25 +1,29 @@
-// The whole dialogue on arbitrary standard input. Whatever comes in, either
-// exactly one verdict follows and the status is 0, or no verdict, one error
-// line and status 1; standard output is always a prefix of the prompts and a
-// verdict. Beyond that shape, the outcome must be the one the model of the
-// syntax, strtod and the x87 unit give for the two answers.
+// The whole dialogue, as either program runs it, on a standard input that
+// comes in pieces, with interruptions, waits and errors, and on output
+// streams that take writes in part and fail (dialogue_input.hpp), served to
+// the console layer's own calls (scripted_streams.hpp). The outcome, standard
+// output, standard error and the exit status, must be exactly the one the
+// model of the syntax, strtod and the x87 unit give in the target's own
+// texts (expected_dialogue.hpp); and run_dialogue, which closes standard
+// output, must close it after a verdict.
 
 #include "dialogue.hpp"
-#include "dialogue_cases.hpp"
+#include "dialogue_input.hpp"
+#include "expected_dialogue.hpp"
+#include "expected_texts.hpp"
 #include "fuzz_failure.hpp"
-#include "number_syntax_model.hpp"
+#include "scripted_streams.hpp"
+#include "texts.hpp"
 #include "texts_shift_jis.hpp"
-#include "verdict.hpp"
-#include "verdict_by_thresholds.hpp"
+#include "texts_utf8.hpp"
 #include "x87_index.hpp"
 
-#include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
-#include <sys/mman.h>
 #include <unistd.h>
 
 static_assert(bmi::testing::has_x87_long_double, "the oracle is the x87 unit; fuzz this target on x86");
@@ -28,136 +32,86 @@ namespace {
 
 using bmi::fuzzing::fail;
 
-// The dialogue does not depend on its texts' encoding; one of them will do.
-const bmi::Texts& texts = bmi::texts::shift_jis;
-const std::string up_to_weight = bmi::testing::up_to_weight(texts);
-const std::string up_to_height = bmi::testing::up_to_height(texts);
+// The program whose texts run_dialogue writes, chosen by each input.
+const bmi::Texts* program = &bmi::texts::shift_jis;
 
-struct Outcome {
-    std::string output;
-    std::string errors;
-    int status = -1;
-};
+// run_dialogue_on_streams gets descriptors of its own, so that a dialogue
+// that used the standard streams in place of its handles is seen.
+constexpr bmi::fuzzing::Descriptors own_descriptors{7, 8, 9};
+constexpr bmi::fuzzing::Descriptors standard_descriptors{STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
 
-// The three streams as files in memory, made once and emptied for each input.
-int memory_file(const char* name)
+// The input's streams, for the report of a failure.
+std::string describe(const bmi::fuzzing::DialogueInput& input, const bmi::fuzzing::Delivery& delivery)
 {
-    const int fd = memfd_create(name, MFD_CLOEXEC);
-    if (fd < 0) {
-        fail("no memory file");
-    }
-    return fd;
+    const auto room = [](const std::optional<std::size_t>& limit) {
+        return limit ? std::to_string(*limit) + " bytes" : std::string("no limit");
+    };
+    return std::to_string(input.reads.size()) + " read events, " + std::to_string(input.writes.size()) +
+           " write events, standard output's room " + room(input.output_room) + ", standard error's " +
+           room(input.errors_room) + "; standard input brings " + std::to_string(delivery.bytes) + " of its " +
+           std::to_string(input.input.size()) + " bytes, then " + (delivery.failed ? "fails" : "ends");
 }
 
-void empty(int fd)
-{
-    if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) {
-        fail("cannot empty a memory file");
-    }
-}
-
-std::string contents(int fd)
-{
-    std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)), '\0');
-    if (pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
-        fail("cannot read a memory file");
-    }
-    return text;
-}
-
-Outcome run(std::string_view input)
-{
-    static const int in = memory_file("input");
-    static const int out = memory_file("output");
-    static const int err = memory_file("errors");
-    for (const int fd : {in, out, err}) {
-        empty(fd);
-    }
-    if (pwrite(in, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size())) {
-        fail("cannot write a memory file");
-    }
-    Outcome outcome;
-    outcome.status = bmi::run_dialogue_on_streams(texts, in, out, err);
-    outcome.output = contents(out);
-    outcome.errors = contents(err);
-    return outcome;
-}
-
-bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-void check_shape(const Outcome& outcome)
-{
-    if (outcome.status == 0) {
-        for (const bmi::Verdict verdict :
-             {bmi::Verdict::thin, bmi::Verdict::normal, bmi::Verdict::overweight, bmi::Verdict::obese}) {
-            if (outcome.output == up_to_height + std::string(bmi::verdict_text(texts, verdict))) {
-                if (!outcome.errors.empty()) {
-                    fail("status 0 with errors written");
-                }
-                return;
-            }
-        }
-        fail("status 0 without exactly one verdict after the prompts");
-    }
-    if (outcome.status != 1) {
-        fail("status " + std::to_string(outcome.status));
-    }
-    if (!starts_with(up_to_height, outcome.output)) {
-        fail("status 1 and output not a prefix of the prompts (" + std::to_string(outcome.output.size()) + " bytes)");
-    }
-    if (outcome.errors != texts.weight_not_a_number && outcome.errors != texts.height_not_a_number &&
-        outcome.errors != texts.no_index) {
-        fail("status 1 and not one error line (" + std::to_string(outcome.errors.size()) + " bytes)");
-    }
-}
-
-double model_value(std::string_view number)
-{
-    const std::optional<double> value = bmi::fuzzing::strtod_whole(number);
-    if (!value) {
-        fail("strtod does not take all of an accepted number");
-    }
-    return *value;
-}
-
-std::string describe(const Outcome& outcome)
+std::string describe(const bmi::fuzzing::Outcome& outcome)
 {
     return "status " + std::to_string(outcome.status) + ", " + std::to_string(outcome.output.size()) + " bytes out, " +
            std::to_string(outcome.errors.size()) + " bytes of errors";
 }
 
-// What the dialogue must do with this input, from the model alone.
-Outcome expected_outcome(std::string_view input)
+// Where two streams first differ, for the report of a failure.
+std::string first_difference(const std::string& name, const std::string& got, const std::string& expected)
 {
-    const bmi::fuzzing::ModelScan weight = bmi::fuzzing::model_scan(input);
-    if (!weight.found) {
-        return {up_to_weight, std::string(texts.weight_not_a_number), 1};
+    const auto [at, unused] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    static_cast<void>(unused);
+    if (at == got.end() && got.size() == expected.size()) {
+        return "";
     }
-    const bmi::fuzzing::ModelScan height = bmi::fuzzing::model_scan(input.substr(weight.consumed));
-    if (!height.found) {
-        return {up_to_height, std::string(texts.height_not_a_number), 1};
-    }
-    const double index = bmi::testing::x87_index(model_value(weight.number), model_value(height.number));
-    if (std::isnan(index)) {
-        return {up_to_height, std::string(texts.no_index), 1};
-    }
-    return {up_to_height + std::string(bmi::verdict_text(texts, bmi::fuzzing::verdict_by_thresholds(index))), "", 0};
+    return "; " + name + " differs from byte " + std::to_string(at - got.begin());
 }
 
 }  // namespace
 
+const bmi::Texts& bmi::program_texts()
+{
+    return *program;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const Outcome outcome = run(input);
-    check_shape(outcome);
+    using namespace bmi::fuzzing;
+    static const ExpectedTexts expected_shift_jis = expected_texts(Encoding::code_page_932);
+    static const ExpectedTexts expected_utf8 = expected_texts(Encoding::utf8);
 
-    const Outcome expected = expected_outcome(input);
-    if (outcome.status != expected.status || outcome.output != expected.output || outcome.errors != expected.errors) {
-        fail(describe(outcome) + "; expected " + describe(expected));
+    const DialogueInput input = decode_dialogue_input(std::span(data, size));
+    const bool utf8 = input.program == Program::utf8;
+    program = utf8 ? &bmi::texts::utf8 : &bmi::texts::shift_jis;
+    const Delivery delivered = delivery(input);
+    const ExpectedDialogue expected = expected_dialogue(utf8 ? expected_utf8 : expected_shift_jis, input, delivered);
+
+    const bool whole_program = input.entry == Entry::run_dialogue;
+    const Descriptors descriptors = whole_program ? standard_descriptors : own_descriptors;
+    begin_script({&input, descriptors, whole_program, expected.prompts});
+    Outcome outcome;
+    outcome.status = whole_program ? bmi::run_dialogue()
+                                   : bmi::run_dialogue_on_streams(*program, descriptors.input, descriptors.output,
+                                                                  descriptors.errors);
+    Written written = end_script();
+    outcome.output = std::move(written.output);
+    outcome.errors = std::move(written.errors);
+
+    const auto run_name = [&] {
+        return std::string(utf8 ? "bmi-check-utf8, " : "bmi-check, ") +
+               (whole_program ? "run_dialogue" : "run_dialogue_on_streams");
+    };
+    if (outcome.status != expected.outcome.status || outcome.output != expected.outcome.output ||
+        outcome.errors != expected.outcome.errors) {
+        fail(run_name() + ": " + describe(outcome) + "; expected " + describe(expected.outcome) +
+             first_difference("standard output", outcome.output, expected.outcome.output) +
+             first_difference("standard error", outcome.errors, expected.outcome.errors) + "; " +
+             describe(input, delivered));
+    }
+    if (whole_program && expected.verdict_written && written.output_closes != 1) {
+        fail(run_name() + ": standard output not closed after the verdict");
     }
     return 0;
 }

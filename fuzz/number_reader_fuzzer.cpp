@@ -1,13 +1,16 @@
 // The number reader on arbitrary bytes: it must find a number exactly where
 // the model of the syntax does, take exactly the bytes the model takes, and
 // give bit for bit the double strtod gives for the accepted text. It reads
-// each input three ways: all of it at hand with the build's runs of white
-// space and digits, in small blocks with the portable runs, and one byte at
-// a time.
+// each input through every path of the runs of white space and digits that
+// the build has and the processor can take (src/byte_run_paths.hpp), each
+// with all of the input at hand, in long blocks and in short ones; through
+// ByteRuns, as the program reads; and once one byte at a time, where no
+// path is used.
 
 #include "bits.hpp"
+#include "byte_run_paths.hpp"
 #include "byte_runs.hpp"
-#include "byte_runs_portable.hpp"
+#include "decimal_number.hpp"
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 #include "fuzz_failure.hpp"
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -49,27 +53,72 @@ void check_record(const bmi::DecimalNumber& number)
     }
 }
 
-using Scanner = std::optional<bmi::DecimalNumber> (*)(bmi::testing::StringSource&);
+// The runs of one path of the list, as the scanner takes runs: a type whose
+// functions are the path's, for the reading under way.
+struct ListedRuns {
+    static inline const bmi::ByteRunPath* path = nullptr;
 
+    static std::size_t spaces(const unsigned char* bytes, std::size_t size) { return path->spaces(bytes, size); }
+    static std::size_t digits(const unsigned char* bytes, std::size_t size) { return path->digits(bytes, size); }
+    static std::size_t zeros(const unsigned char* bytes, std::size_t size) { return path->zeros(bytes, size); }
+};
+
+// How the bytes come to the scanner: as a block of this many at a time (as
+// StringSource takes it), through the runs of a path of the list, or of
+// ByteRuns where there is none.
 struct Reading {
-    const char* name;
-    std::size_t block;  // as StringSource takes it
-    Scanner scan_decimal;
+    std::string way;  // as failures name it
+    std::size_t block;
+    const bmi::ByteRunPath* path;
 };
 
-// Blocks of 13 bytes end at every place in a number across the inputs.
-const Reading readings[] = {
-    {"all at hand", std::numeric_limits<std::size_t>::max(),
-     bmi::scan_decimal<bmi::ByteRuns, bmi::testing::StringSource>},
-    {"in blocks of 13, portable runs", 13, bmi::scan_decimal<bmi::PortableByteRuns, bmi::testing::StringSource>},
-    {"one byte at a time", 0, bmi::scan_decimal<bmi::ByteRuns, bmi::testing::StringSource>},
-};
+// Long blocks hold whole steps of the path's long loop and a part of one at
+// their end, and, odd, put their edges at every place within a step across
+// the blocks; short blocks, shorter than any path's step, put them at every
+// place in a number.
+constexpr std::size_t all_at_hand = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t short_block = 13;
+
+std::size_t long_block(const bmi::ByteRunPath& path)
+{
+    return 2 * path.step + 7;
+}
+
+std::vector<Reading> all_readings()
+{
+    std::vector<Reading> readings;
+    for (const bmi::ByteRunPath& path : bmi::byte_run_paths()) {
+        if (!path.missing().empty()) {
+            continue;  // this processor cannot take it
+        }
+        const std::string name(path.name);
+        readings.push_back({" (all at hand, " + name + ")", all_at_hand, &path});
+        for (const std::size_t block : {long_block(path), short_block}) {
+            readings.push_back({" (in blocks of " + std::to_string(block) + ", " + name + ")", block, &path});
+        }
+    }
+    readings.push_back({" (all at hand, ByteRuns)", all_at_hand, nullptr});
+    // With no bytes at hand no runs are looked for, so any path stands for all.
+    readings.push_back({" (one byte at a time)", 0, nullptr});
+    return readings;
+}
+
+const std::vector<Reading> readings = all_readings();
+
+std::optional<bmi::DecimalNumber> scan(bmi::testing::StringSource& source, const Reading& reading)
+{
+    if (reading.path == nullptr) {
+        return bmi::scan_decimal<bmi::ByteRuns>(source);
+    }
+    ListedRuns::path = reading.path;
+    return bmi::scan_decimal<ListedRuns>(source);
+}
 
 void check_reading(std::string_view text, const bmi::fuzzing::ModelScan& expected, const Reading& reading)
 {
-    const std::string way = std::string(" (") + reading.name + ")";
+    const std::string& way = reading.way;
     bmi::testing::StringSource source{text, 0, reading.block};
-    const std::optional<bmi::DecimalNumber> number = reading.scan_decimal(source);
+    const std::optional<bmi::DecimalNumber> number = scan(source, reading);
     if (number.has_value() != expected.found) {
         fail(std::string("the reader finds ") + (number ? "a number" : "none") + ", the model " +
              (expected.found ? "one" : "none") + way);

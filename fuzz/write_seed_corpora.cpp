@@ -4,9 +4,15 @@
 // from the dialogue table and from the reference data's decimal strings
 // (tests/data/decimal-to-double) and their doubles: the reader gets each
 // string, the arithmetic each double with the next, the dialogue each pair of
-// strings as two answers. Identical inputs are written once.
+// strings as two answers. Beside them, the reader and the dialogue get long
+// runs of white space, zeros and other digits, and exponents of many digits,
+// the dialogue's longer than the program's input buffer. The dialogue's
+// inputs each come with a way for the streams to behave (dialogue_input.hpp),
+// every row of the table with each of them. Identical inputs are written once.
 
+#include "console.hpp"
 #include "dialogue_cases.hpp"
+#include "dialogue_input.hpp"
 #include "number_syntax_model.hpp"
 
 #include <algorithm>
@@ -57,6 +63,92 @@ std::string pair_of_doubles(double weight, double height)
     return bytes;
 }
 
+// Numbers made of long runs, each about `length` bytes long: white space,
+// zeros and other digits in each part of a number, exponents of many digits,
+// some past the cap on an exponent's value, and exponents that undo a long
+// run, so that only exact counts of it give the plain value.
+std::vector<std::string> long_runs(std::size_t length)
+{
+    std::string mixed_spaces;
+    while (mixed_spaces.size() < length) {
+        mixed_spaces += " \t\n\v\f\r";
+    }
+    std::string digits;
+    while (digits.size() < length) {
+        digits += "1234567890";
+    }
+    const std::string spaces(length, ' ');
+    const std::string zeros(length, '0');
+    return {
+        spaces + "1",
+        mixed_spaces + "2.5",
+        zeros,
+        zeros + "17",
+        "0." + zeros + "1",
+        std::string(length, '1'),
+        digits,
+        "1" + zeros + "1",
+        "1." + zeros + "1e-1",
+        "1e" + zeros + "5",
+        "1e" + std::string(length, '9'),
+        "1e-" + digits,
+        "0." + zeros + "1e+" + digits.substr(0, 25),
+        "0." + zeros + "1e" + std::to_string(length),
+        "1" + zeros + "e-" + std::to_string(length),
+    };
+}
+
+// The ways the dialogue's streams behave in its seeds, besides all of the
+// input at once with nothing in the way: standard input in pieces, with
+// interruptions, waits, a read error, a wait that fails and an early end;
+// writes cut short, interrupted and not ready; standard output or error full
+// at places in each text, failing either way; both programs, both entries,
+// each way that closing standard output ends, and a long input through a
+// pipe that may be grown and one that may not.
+std::vector<bmi::fuzzing::DialogueInput> stream_shapes()
+{
+    using namespace bmi::fuzzing;
+    const std::vector<WriteEvent> choppy_writes = {Bytes{5}, Interrupted{},  NotReady{false},
+                                                   Bytes{1}, NotReady{true}, Bytes{17}};
+    std::vector<DialogueInput> shapes(14);
+    shapes[1].program = Program::utf8;
+    shapes[1].entry = Entry::run_dialogue;
+    shapes[2].entry = Entry::run_dialogue;
+    shapes[2].reads.assign(40, Bytes{1});
+    shapes[3].program = Program::utf8;
+    shapes[3].reads = {Bytes{3}, Interrupted{}, Bytes{1}, NotReady{false}, Bytes{7}, NotReady{true}, Bytes{2}};
+    shapes[3].writes = choppy_writes;
+    shapes[4].reads = {Bytes{4}, ReadError{}};
+    shapes[5].program = Program::utf8;
+    shapes[5].entry = Entry::run_dialogue;
+    shapes[5].reads = {Bytes{2}, Bytes{3}, WaitFails{}};
+    shapes[6].reads = {Bytes{3}, EarlyEnd{}};
+    shapes[6].writes = choppy_writes;
+    shapes[7].program = Program::utf8;
+    shapes[7].output_room = 100;
+    shapes[8].entry = Entry::run_dialogue;
+    shapes[8].output_room = 141;
+    shapes[8].full = FullStream::wait_fails;
+    shapes[9].program = Program::utf8;
+    shapes[9].entry = Entry::run_dialogue;
+    shapes[9].close = Close::fails;
+    shapes[9].writes = choppy_writes;
+    shapes[10].entry = Entry::run_dialogue;
+    shapes[10].close = Close::interrupted;
+    shapes[10].reads = {Bytes{262143}, Bytes{2}, Interrupted{}, Bytes{1}};
+    shapes[11].program = Program::utf8;
+    shapes[11].errors_room = 10;
+    shapes[11].output_room = 30;
+    // A pipe that the second read finds full, which may be grown or not.
+    shapes[12].input_kind = InputKind::pipe;
+    shapes[12].reads = {Bytes{65536}, Bytes{65536}};
+    shapes[13].program = Program::utf8;
+    shapes[13].entry = Entry::run_dialogue;
+    shapes[13].input_kind = InputKind::pipe_that_stays;
+    shapes[13].reads = {Bytes{65537}, Bytes{65536}, Interrupted{}};
+    return shapes;
+}
+
 struct Reference {
     std::uint64_t bits;
     std::string text;
@@ -93,10 +185,21 @@ void write_seed_corpora(const fs::path& reference_data, const fs::path& corpora)
     Corpus arithmetic(corpora / "body_mass_index");
     Corpus dialogue(corpora / "dialogue");
 
+    const std::vector<bmi::fuzzing::DialogueInput> shapes = stream_shapes();
+    std::size_t next_shape = 0;
+    // The input with the next of the shapes, in turn.
+    const auto add_dialogue = [&](const std::string& input) {
+        bmi::fuzzing::DialogueInput seed = shapes[next_shape++ % shapes.size()];
+        seed.input = input;
+        dialogue.add(bmi::fuzzing::encode_dialogue_input(seed));
+    };
+
     for (const auto* table : {&bmi::testing::verdict_cases, &bmi::testing::failure_cases}) {
         for (const bmi::testing::DialogueCase& c : *table) {
             reader.add(c.input);
-            dialogue.add(c.input);
+            for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
+                add_dialogue(c.input);
+            }
             const bmi::fuzzing::ModelScan weight = bmi::fuzzing::model_scan(c.input);
             const bmi::fuzzing::ModelScan height =
                 bmi::fuzzing::model_scan(std::string_view(c.input).substr(weight.consumed));
@@ -107,9 +210,22 @@ void write_seed_corpora(const fs::path& reference_data, const fs::path& corpora)
         }
     }
 
-    // Answers that straddle the end of the program's first 4096-byte read.
-    for (std::size_t blanks = 4090; blanks <= 4096; ++blanks) {
-        dialogue.add(std::string(blanks, ' ') + "60.5e+0\n170\n");
+    for (const std::size_t length : {100U, 1000U, 10000U, 30000U, 60000U}) {
+        for (const std::string& run : long_runs(length)) {
+            reader.add(run);
+        }
+    }
+    // The dialogue's: a weight or a height of about one buffer, or of a
+    // little more or less, and answers on both sides of the buffer's end.
+    const std::size_t buffer = bmi::input_buffer_size;
+    for (const std::size_t length : {std::size_t{5000}, buffer - 3, buffer + 1}) {
+        for (const std::string& run : long_runs(length)) {
+            add_dialogue(run + " 170\n");
+            add_dialogue("60\n" + run + "\n");
+        }
+    }
+    for (std::size_t blanks = buffer - 6; blanks <= buffer; ++blanks) {
+        add_dialogue(std::string(blanks, ' ') + "60.5e+0\n170\n");
     }
 
     if (!fs::is_directory(reference_data)) {
@@ -128,7 +244,7 @@ void write_seed_corpora(const fs::path& reference_data, const fs::path& corpora)
         std::memcpy(&height, &next.bits, sizeof height);
         arithmetic.add(pair_of_doubles(weight, height));
         if (i % 2 == 0) {
-            dialogue.add(references[i].text + "\n" + next.text + "\n");
+            add_dialogue(references[i].text + "\n" + next.text + "\n");
         }
     }
     std::cout << "seeds: " << reader.size() << " number_reader, " << arithmetic.size() << " body_mass_index, "

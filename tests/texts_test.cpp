@@ -6,6 +6,7 @@
 
 #include "code_page_932.hpp"
 #include "text_encoding.hpp"
+#include "text_words.hpp"
 #include "texts.hpp"
 #include "texts_shift_jis.hpp"
 #include "texts_utf8.hpp"
@@ -25,6 +26,7 @@
 namespace {
 
 using bmi::Texts;
+namespace words = bmi::testing::words;
 const Texts& shift_jis = bmi::texts::shift_jis;
 const Texts& utf8 = bmi::texts::utf8;
 
@@ -34,7 +36,7 @@ constexpr bool cross_build = BMI_CHECK_CROSSCOMPILING != 0;
 struct TextCase {
     const char* name;  // its line in tests/data/code_page_932_texts.txt
     std::string_view Texts::*text;
-    std::u8string_view words;
+    std::u8string_view line;  // its words
     std::size_t shift_jis_size;
     std::size_t utf8_size;
 };
@@ -92,34 +94,34 @@ TEST(Texts, AreTheCodePage932BytesOfTheirWordsAndTheirUtf8Conversion)
     }
     // clang-format off
     for (const TextCase& c : {
-             TextCase{"banner", &Texts::banner, u8"57Q8264Rのホルネピ作成...期末テスト第１問です！\n", 48, 66},
-             TextCase{"rule", &Texts::rule, u8"-----------------------------------------------\n", 48, 48},
-             TextCase{"weight_prompt", &Texts::weight_prompt, u8"あなたの体重は？[kg]\n", 21, 29},
-             TextCase{"height_prompt", &Texts::height_prompt, u8"あなたの身長は？[cm]\n", 21, 29},
-             TextCase{"thin", &Texts::thin, u8"痩せています\n", 13, 19},
-             TextCase{"normal", &Texts::normal, u8"普通です\n", 9, 13},
-             TextCase{"overweight", &Texts::overweight, u8"太り気味です\n", 13, 19},
-             TextCase{"obese", &Texts::obese, u8"肥満です\n", 9, 13},
-             TextCase{"weight_not_a_number", &Texts::weight_not_a_number, u8"体重を数値で入力してください\n", 29, 43},
-             TextCase{"height_not_a_number", &Texts::height_not_a_number, u8"身長を数値で入力してください\n", 29, 43},
-             TextCase{"no_index", &Texts::no_index, u8"この体重と身長では判定できません\n", 33, 49},
-             TextCase{"read_failed", &Texts::read_failed, u8"標準入力を読み込めませんでした\n", 31, 46},
-             TextCase{"write_failed", &Texts::write_failed, u8"標準出力に書き込めませんでした\n", 31, 46},
+             TextCase{"banner", &Texts::banner, words::banner, 48, 66},
+             TextCase{"rule", &Texts::rule, words::rule, 48, 48},
+             TextCase{"weight_prompt", &Texts::weight_prompt, words::weight_prompt, 21, 29},
+             TextCase{"height_prompt", &Texts::height_prompt, words::height_prompt, 21, 29},
+             TextCase{"thin", &Texts::thin, words::thin, 13, 19},
+             TextCase{"normal", &Texts::normal, words::normal, 9, 13},
+             TextCase{"overweight", &Texts::overweight, words::overweight, 13, 19},
+             TextCase{"obese", &Texts::obese, words::obese, 9, 13},
+             TextCase{"weight_not_a_number", &Texts::weight_not_a_number, words::weight_not_a_number, 29, 43},
+             TextCase{"height_not_a_number", &Texts::height_not_a_number, words::height_not_a_number, 29, 43},
+             TextCase{"no_index", &Texts::no_index, words::no_index, 33, 49},
+             TextCase{"read_failed", &Texts::read_failed, words::read_failed, 31, 46},
+             TextCase{"write_failed", &Texts::write_failed, words::write_failed, 31, 46},
          }) {
         // clang-format on
-        const std::string words(c.words.begin(), c.words.end());
-        SCOPED_TRACE(words);
+        const std::string spelled(c.line.begin(), c.line.end());
+        SCOPED_TRACE(spelled);
         const auto line = committed.find(c.name);
         ASSERT_NE(line, committed.end()) << "no line " << c.name;
         const std::string& bytes = line->second;
         const std::string_view shift_jis_text = shift_jis.*c.text;
         const std::string_view utf8_text = utf8.*c.text;
         EXPECT_EQ(shift_jis_text, bytes);
-        EXPECT_EQ(utf8_text, words);
+        EXPECT_EQ(utf8_text, spelled);
         if (can_convert) {
-            const std::optional<std::string> converted = bmi::testing::utf8_to_code_page_932(c.words);
+            const std::optional<std::string> converted = bmi::testing::utf8_to_code_page_932(c.line);
             EXPECT_EQ(converted, bytes) << "the converter's line: " << c.name << " " << as_hex(converted.value_or(""));
-            EXPECT_EQ(bmi::testing::code_page_932_to_utf8(bytes), words);
+            EXPECT_EQ(bmi::testing::code_page_932_to_utf8(bytes), spelled);
         }
         for (const auto& [text, size] :
              {std::pair{shift_jis_text, c.shift_jis_size}, std::pair{utf8_text, c.utf8_size}}) {
