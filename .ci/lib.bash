@@ -77,20 +77,24 @@ stop_wine() {
     wineserver -k 2>/dev/null || true
 }
 
-# ctest_summary LOG: " (N tests, M skipped)" from the last CTest summary in
-# LOG ("100% tests passed, 0 tests failed out of 74", and each test that
-# skipped itself listed as "(Skipped)"); nothing if LOG has no summary.
+# ctest_summary JUNIT: " (N tests, M skipped)", from the attributes of the
+# JUnit file that CTest wrote for a run (--output-junit, or a test preset's
+# outputJUnitFile); nothing if there is no such file.
 ctest_summary() {
-    local count skipped
-    count=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1)
-    [[ -n $count ]] || return 0
-    skipped=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$1" || true)
-    echo " ($count tests, $skipped skipped)"
+    local suite count skipped
+    [[ -f $1 ]] || return 0
+    suite=$(tr '\n' ' ' <"$1" | grep -o -m 1 '<testsuite[[:space:]][^>]*>') || return 0
+    count=$(sed -n 's/.*[[:space:]]tests="\([0-9]*\)".*/\1/p' <<<"$suite")
+    skipped=$(sed -n 's/.*[[:space:]]skipped="\([0-9]*\)".*/\1/p' <<<"$suite")
+    if [[ -n $count && -n $skipped ]]; then
+        echo " ($count tests, $skipped skipped)"
+    fi
 }
 
 # configure_build_test PRESET BUILD_DIR [CMAKE_ARGUMENT...] [-- CTEST_ARGUMENT...]:
 # configures PRESET into BUILD_DIR with the arguments given, builds it on
-# every core and runs its tests.
+# every core and runs its tests, their results in BUILD_DIR/junit.xml, as a
+# test preset writes them.
 configure_build_test() {
     local preset=$1 build_dir=$2 configure=() ctest_arguments=()
     shift 2
@@ -103,7 +107,7 @@ configure_build_test() {
     cmake --preset "$preset" -B "$build_dir" "${configure[@]}" &&
         cmake --build "$build_dir" --parallel "$(nproc)" &&
         ctest --test-dir "$build_dir" --parallel "$(nproc)" --output-on-failure --no-tests=error --timeout 900 \
-            "${ctest_arguments[@]}"
+            --output-junit junit.xml "${ctest_arguments[@]}"
 }
 
 # workflow_with_tests PRESET [ARGUMENT...]: cmake --workflow --preset PRESET
@@ -184,16 +188,24 @@ step_results=()
 step_seconds=()
 step_logs=()
 
-# run_step [--show] NAME LOG COMMAND...: runs COMMAND (a program or one of
-# these functions) in a subshell, its output in LOG, and prints one line:
-# "NAME: pass (N tests, M skipped), S s", or LOG's last 100 lines and
-# "NAME: FAIL, S s". With --show the output is shown as it comes, too.
-# Returns COMMAND's status; the step is remembered either way.
+# run_step [--show] [--junit FILE] NAME LOG COMMAND...: runs COMMAND (a
+# program or one of these functions) in a subshell, its output in LOG, and
+# prints one line: "NAME: pass, S s", or LOG's last 100 lines and "NAME: FAIL,
+# S s"; with --junit, the JUnit file that COMMAND's tests write, the count of
+# its tests too ("pass (N tests, M skipped)"; an older file is removed first,
+# so that it cannot stand in for a run that wrote none). With --show the
+# output is shown as it comes, too. Returns COMMAND's status; the step is
+# remembered either way.
 run_step() {
-    local show=no
+    local show=no junit=""
     if [[ $1 == --show ]]; then
         show=yes
         shift
+    fi
+    if [[ $1 == --junit ]]; then
+        junit=$2
+        shift 2
+        rm -f "$junit"
     fi
     local name=$1 log=$2 start=$SECONDS status=0
     shift 2
@@ -209,7 +221,7 @@ run_step() {
     step_logs+=("$log")
     if ((status == 0)); then
         step_results+=(pass)
-        echo "$name: pass$(ctest_summary "$log"), $seconds s"
+        echo "$name: pass$(ctest_summary "$junit"), $seconds s"
     else
         step_results+=(FAIL)
         if [[ $show == no ]]; then
@@ -217,7 +229,7 @@ run_step() {
             tail -n 100 "$log"
             echo "----"
         fi
-        echo "$name: FAIL$(ctest_summary "$log"), $seconds s (log: $log)"
+        echo "$name: FAIL$(ctest_summary "$junit"), $seconds s (log: $log)"
     fi
     return "$status"
 }
