@@ -144,9 +144,17 @@ clone_commit() {
     git -C "$2" checkout --quiet --detach "$1"
 }
 
-# project_version: the version project() gives in CMakeLists.txt.
+# project_version: the version project() gives in CMakeLists.txt, as CMake
+# itself reads it: from the cache of build/tools, the release preset that
+# expected_output builds its tool in, configured again so that the cache
+# follows CMakeLists.txt (its log shown if that fails). tools/release reads its
+# own build's cache the same way.
 project_version() {
-    sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1
+    if ! cmake --preset release -B build/tools -D BMI_CHECK_BUILD_TOOLS=ON >build/tools-version.log 2>&1; then
+        cat build/tools-version.log >&2
+        return 1
+    fi
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/tools/CMakeCache.txt
 }
 
 # installed_files [static]: the files that cmake --install puts under its
