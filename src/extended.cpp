@@ -23,6 +23,12 @@ Extended round_to_extended(bool negative, int exponent, UInt128 significand)
     return {negative, rounded.carried ? exponent + 1 : exponent, rounded.significand};
 }
 
+// The operands' significands have bit 63 set, as every Extended's does.
+[[maybe_unused]] bool are_normalised(Extended a, Extended b)
+{
+    return (a.significand >> 63) != 0 && (b.significand >> 63) != 0;
+}
+
 }  // namespace
 
 Extended from_double(double value)
@@ -45,12 +51,6 @@ Extended from_double(double value)
 double to_double(Extended x)
 {
     return pack_double(x.negative, x.exponent, {x.significand, 0});
-}
-
-// The operands' significands have bit 63 set, as every Extended's does.
-bool are_normalised(Extended a, Extended b)
-{
-    return (a.significand >> 63) != 0 && (b.significand >> 63) != 0;
 }
 
 Extended multiply(Extended a, Extended b)
