@@ -8,9 +8,8 @@
 #include "console.hpp"
 #include "console_calls.hpp"
 #include "dialogue.hpp"
+#include "program_list.hpp"
 #include "texts.hpp"
-#include "texts_shift_jis.hpp"
-#include "texts_utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +153,8 @@ TEST_F(TestConsoleCalls, AFailedWriteOrConversionIsAFailure)
 // the line's start only at a CR.
 TEST_F(TestConsoleCalls, EachTextReachesTheConsoleAsUtf16WithCrLf)
 {
-    for (const bmi::Texts* texts : {&bmi::texts::shift_jis, &bmi::texts::utf8}) {
+    for (const bmi::testing::ProgramEntry& program : bmi::testing::program_list) {
+        const bmi::Texts* texts = program.texts;
         for (const std::string_view text : {texts->banner, texts->rule, texts->weight_prompt, texts->normal,
                                             texts->read_failed, std::string_view{"\t1\v2\f3\r4\n"}}) {
             console.shown.clear();
@@ -175,7 +175,8 @@ TEST_F(TestConsoleCalls, TheDialogueReadsWhatIsTypedAtTheConsole)
         std::vector<std::wstring> typed;
         bool verdict;  // the normal build's, else the weight's failure line
     };
-    for (const bmi::Texts* texts : {&bmi::texts::shift_jis, &bmi::texts::utf8}) {
+    for (const bmi::testing::ProgramEntry& program : bmi::testing::program_list) {
+        const bmi::Texts* texts = program.texts;
         for (const Row& row :
              {Row{"answers on two lines", {L"60\r\n", L"170\r\n"}, true},
               Row{"answers on one line", {L"60 170\r\n"}, true}, Row{"full-width digits", {L"\uFF16\uFF10\r\n"}, false},
