@@ -162,18 +162,23 @@ project_version() {
 # the notices that a static build adds (but the Debian copyright files, whose
 # names are their packages').
 installed_files() {
-    printf '%s\n' bin/bmi-check bin/bmi-check-utf8 share/man/man1/bmi-check.1 share/man/man1/bmi-check-utf8.1 \
-        share/doc/bmi-check/README.md share/doc/bmi-check/NEWS.md share/doc/bmi-check/LICENSE
+    local names name
+    names=$(program_names) || return 1
+    for name in $names; do
+        printf '%s\n' "bin/$name" "share/man/man1/$name.1"
+    done
+    printf '%s\n' share/doc/bmi-check/README.md share/doc/bmi-check/NEWS.md share/doc/bmi-check/LICENSE
     if [[ ${1:-} == static ]]; then
         printf '%s\n' share/doc/bmi-check/NOTICE share/doc/bmi-check/LGPL-2.1 share/doc/bmi-check/GPL-3
     fi
 }
 
-# expected_output SOURCE_DIR ENCODING [crlf]: what a program writes to
-# standard output when answered 60 and 170 (the whole dialogue, to its verdict
-# of normal build), its texts in ENCODING (shift_jis or utf8), with CR LF line
-# ends if asked: from SOURCE_DIR's own texts, by its tools/expected_output,
-# which is built in SOURCE_DIR/build/tools first (its log shown if that fails).
+# expected_output SOURCE_DIR PROGRAM [crlf]: what PROGRAM writes to standard
+# output when answered 60 and 170 (the whole dialogue, to its verdict of
+# normal build), with CR LF line ends if asked; expected_output SOURCE_DIR
+# --programs: the name of each program, one a line. From SOURCE_DIR's own
+# texts and list of programs, by its tools/expected_output, which is built in
+# SOURCE_DIR/build/tools first (its log shown if that fails).
 expected_output() {
     local source=$1 log
     shift
@@ -188,6 +193,13 @@ expected_output() {
         return 1
     fi
     "$source/build/tools/tools/expected_output" "$@"
+}
+
+# program_names: the programs that the build makes, one a line, from the one
+# list of them that the tests, the tools and the scripts share
+# (tests/support/program_list.hpp).
+program_names() {
+    expected_output . --programs
 }
 
 # The steps run so far, for steps_summary.
