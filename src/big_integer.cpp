@@ -11,7 +11,7 @@ namespace bmi::big_integer {
 
 namespace {
 
-constexpr int capacity_words = static_cast<int>(std::tuple_size_v<decltype(BigInteger::words)>);
+[[maybe_unused]] constexpr int capacity_words = static_cast<int>(std::tuple_size_v<decltype(BigInteger::words)>);
 
 std::uint32_t word(const BigInteger& n, int index)
 {
