@@ -37,6 +37,7 @@ inline std::string program_folder()
 inline std::vector<Program> list_programs()
 {
     std::vector<Program> listed;
+    listed.reserve(program_list.size());
     for (const ProgramEntry& entry : program_list) {
         listed.push_back({std::string(entry.test_name), program_folder() + "/" + std::string(entry.name), entry.texts});
     }
