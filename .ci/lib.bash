@@ -77,20 +77,24 @@ stop_wine() {
     wineserver -k 2>/dev/null || true
 }
 
-# ctest_summary LOG: " (N tests, M skipped)" from the last CTest summary in
-# LOG ("100% tests passed, 0 tests failed out of 74", and each test that
-# skipped itself listed as "(Skipped)"); nothing if LOG has no summary.
+# ctest_summary JUNIT: " (N tests, M skipped)", from the attributes of the
+# JUnit file that CTest wrote for a run (--output-junit, or a test preset's
+# outputJUnitFile); nothing if there is no such file.
 ctest_summary() {
-    local count skipped
-    count=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1)
-    [[ -n $count ]] || return 0
-    skipped=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$1" || true)
-    echo " ($count tests, $skipped skipped)"
+    local suite count skipped
+    [[ -f $1 ]] || return 0
+    suite=$(tr '\n' ' ' <"$1" | grep -o -m 1 '<testsuite[[:space:]][^>]*>') || return 0
+    count=$(sed -n 's/.*[[:space:]]tests="\([0-9]*\)".*/\1/p' <<<"$suite")
+    skipped=$(sed -n 's/.*[[:space:]]skipped="\([0-9]*\)".*/\1/p' <<<"$suite")
+    if [[ -n $count && -n $skipped ]]; then
+        echo " ($count tests, $skipped skipped)"
+    fi
 }
 
 # configure_build_test PRESET BUILD_DIR [CMAKE_ARGUMENT...] [-- CTEST_ARGUMENT...]:
 # configures PRESET into BUILD_DIR with the arguments given, builds it on
-# every core and runs its tests.
+# every core and runs its tests, their results in BUILD_DIR/junit.xml, as a
+# test preset writes them.
 configure_build_test() {
     local preset=$1 build_dir=$2 configure=() ctest_arguments=()
     shift 2
@@ -103,7 +107,7 @@ configure_build_test() {
     cmake --preset "$preset" -B "$build_dir" "${configure[@]}" &&
         cmake --build "$build_dir" --parallel "$(nproc)" &&
         ctest --test-dir "$build_dir" --parallel "$(nproc)" --output-on-failure --no-tests=error --timeout 900 \
-            "${ctest_arguments[@]}"
+            --output-junit junit.xml "${ctest_arguments[@]}"
 }
 
 # workflow_with_tests PRESET [ARGUMENT...]: cmake --workflow --preset PRESET
@@ -140,9 +144,17 @@ clone_commit() {
     git -C "$2" checkout --quiet --detach "$1"
 }
 
-# project_version: the version project() gives in CMakeLists.txt.
+# project_version: the version project() gives in CMakeLists.txt, as CMake
+# itself reads it: from the cache of build/tools, the release preset that
+# expected_output builds its tool in, configured again so that the cache
+# follows CMakeLists.txt (its log shown if that fails). tools/release reads its
+# own build's cache the same way.
 project_version() {
-    sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1
+    if ! cmake --preset release -B build/tools -D BMI_CHECK_BUILD_TOOLS=ON >build/tools-version.log 2>&1; then
+        cat build/tools-version.log >&2
+        return 1
+    fi
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/tools/CMakeCache.txt
 }
 
 # installed_files [static]: the files that cmake --install puts under its
@@ -150,18 +162,23 @@ project_version() {
 # the notices that a static build adds (but the Debian copyright files, whose
 # names are their packages').
 installed_files() {
-    printf '%s\n' bin/bmi-check bin/bmi-check-utf8 share/man/man1/bmi-check.1 share/man/man1/bmi-check-utf8.1 \
-        share/doc/bmi-check/README.md share/doc/bmi-check/NEWS.md share/doc/bmi-check/LICENSE
+    local names name
+    names=$(program_names) || return 1
+    for name in $names; do
+        printf '%s\n' "bin/$name" "share/man/man1/$name.1"
+    done
+    printf '%s\n' share/doc/bmi-check/README.md share/doc/bmi-check/NEWS.md share/doc/bmi-check/LICENSE
     if [[ ${1:-} == static ]]; then
         printf '%s\n' share/doc/bmi-check/NOTICE share/doc/bmi-check/LGPL-2.1 share/doc/bmi-check/GPL-3
     fi
 }
 
-# expected_output SOURCE_DIR ENCODING [crlf]: what a program writes to
-# standard output when answered 60 and 170 (the whole dialogue, to its verdict
-# of normal build), its texts in ENCODING (shift_jis or utf8), with CR LF line
-# ends if asked: from SOURCE_DIR's own texts, by its tools/expected_output,
-# which is built in SOURCE_DIR/build/tools first (its log shown if that fails).
+# expected_output SOURCE_DIR PROGRAM [crlf]: what PROGRAM writes to standard
+# output when answered 60 and 170 (the whole dialogue, to its verdict of
+# normal build), with CR LF line ends if asked; expected_output SOURCE_DIR
+# --programs: the name of each program, one a line. From SOURCE_DIR's own
+# texts and list of programs, by its tools/expected_output, which is built in
+# SOURCE_DIR/build/tools first (its log shown if that fails).
 expected_output() {
     local source=$1 log
     shift
@@ -178,22 +195,37 @@ expected_output() {
     "$source/build/tools/tools/expected_output" "$@"
 }
 
+# program_names: the programs that the build makes, one a line, from the one
+# list of them that the tests, the tools and the scripts share
+# (tests/support/program_list.hpp).
+program_names() {
+    expected_output . --programs
+}
+
 # The steps run so far, for steps_summary.
 step_names=()
 step_results=()
 step_seconds=()
 step_logs=()
 
-# run_step [--show] NAME LOG COMMAND...: runs COMMAND (a program or one of
-# these functions) in a subshell, its output in LOG, and prints one line:
-# "NAME: pass (N tests, M skipped), S s", or LOG's last 100 lines and
-# "NAME: FAIL, S s". With --show the output is shown as it comes, too.
-# Returns COMMAND's status; the step is remembered either way.
+# run_step [--show] [--junit FILE] NAME LOG COMMAND...: runs COMMAND (a
+# program or one of these functions) in a subshell, its output in LOG, and
+# prints one line: "NAME: pass, S s", or LOG's last 100 lines and "NAME: FAIL,
+# S s"; with --junit, the JUnit file that COMMAND's tests write, the count of
+# its tests too ("pass (N tests, M skipped)"; an older file is removed first,
+# so that it cannot stand in for a run that wrote none). With --show the
+# output is shown as it comes, too. Returns COMMAND's status; the step is
+# remembered either way.
 run_step() {
-    local show=no
+    local show=no junit=""
     if [[ $1 == --show ]]; then
         show=yes
         shift
+    fi
+    if [[ $1 == --junit ]]; then
+        junit=$2
+        shift 2
+        rm -f "$junit"
     fi
     local name=$1 log=$2 start=$SECONDS status=0
     shift 2
@@ -209,7 +241,7 @@ run_step() {
     step_logs+=("$log")
     if ((status == 0)); then
         step_results+=(pass)
-        echo "$name: pass$(ctest_summary "$log"), $seconds s"
+        echo "$name: pass$(ctest_summary "$junit"), $seconds s"
     else
         step_results+=(FAIL)
         if [[ $show == no ]]; then
@@ -217,7 +249,7 @@ run_step() {
             tail -n 100 "$log"
             echo "----"
         fi
-        echo "$name: FAIL$(ctest_summary "$log"), $seconds s (log: $log)"
+        echo "$name: FAIL$(ctest_summary "$junit"), $seconds s (log: $log)"
     fi
     return "$status"
 }

@@ -47,10 +47,10 @@ if(WIN32)
     # opens them.
     configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     configure_file(NEWS.md NEWS.txt @ONLY NEWLINE_STYLE CRLF)
-    install(TARGETS bmi-check bmi-check-utf8 RUNTIME DESTINATION .)
+    install(TARGETS ${BMI_CHECK_PROGRAMS} RUNTIME DESTINATION .)
     install(FILES README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/NEWS.txt DESTINATION .)
 else()
-    install(TARGETS bmi-check bmi-check-utf8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${BMI_CHECK_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     # A distribution that puts the licence where its own rules say (Fedora's
     # %license, Arch's /usr/share/licenses) turns BMI_CHECK_INSTALL_LICENSE off.
     set(documents README.md NEWS.md)
@@ -61,8 +61,9 @@ else()
     if(BMI_CHECK_STATIC)
         include(${CMAKE_CURRENT_LIST_DIR}/StaticLibraryNotices.cmake)
     endif()
-    # One page for both programs; bmi-check-utf8's name leads to it too. The
-    # page in the tree names no version, so that it reads as it is
+    # One page for every program, bmi-check.1, to which each other program's
+    # page leads (BMI_CHECK_MANUAL_PAGES lists them all, for the packaging).
+    # The page in the tree names no version, so that it reads as it is
     # (`man -l doc/bmi-check.1`); the installed one has project()'s in its
     # footer.
     file(READ doc/bmi-check.1 page)
@@ -74,9 +75,15 @@ else()
     string(REPLACE "${unversioned}" " \"bmi\\-check ${PROJECT_VERSION}\" \"User Commands\"" page "${page}")
     file(CONFIGURE OUTPUT man/bmi-check.1 CONTENT "${page}" @ONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/bmi-check.1)
-    file(CONFIGURE OUTPUT man/bmi-check-utf8.1 CONTENT ".so man1/bmi-check.1\n")
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/bmi-check.1 ${CMAKE_CURRENT_BINARY_DIR}/man/bmi-check-utf8.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(BMI_CHECK_MANUAL_PAGES bmi-check.1)
+    foreach(program IN LISTS BMI_CHECK_PROGRAMS)
+        if(NOT program STREQUAL "bmi-check")
+            file(CONFIGURE OUTPUT man/${program}.1 CONTENT ".so man1/bmi-check.1\n")
+            list(APPEND BMI_CHECK_MANUAL_PAGES ${program}.1)
+        endif()
+    endforeach()
+    list(TRANSFORM BMI_CHECK_MANUAL_PAGES PREPEND ${CMAKE_CURRENT_BINARY_DIR}/man/ OUTPUT_VARIABLE manual_page_files)
+    install(FILES ${manual_page_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 install(CODE [[

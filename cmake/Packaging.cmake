@@ -119,19 +119,20 @@ file(RENAME "${doc}/NEWS.md" "${doc}/changelog")
 # -n leaves the name and time out of the gzip header, as Debian asks; Debian
 # compresses the changelogs, and the other documentation past 4 kB, the
 # README among it.
+set(manual_pages "@BMI_CHECK_MANUAL_PAGES@")
+list(TRANSFORM manual_pages PREPEND "${staged}/@CMAKE_INSTALL_MANDIR@/man1/")
 execute_process(
-    COMMAND gzip -9nf "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1"
-        "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1" "${doc}/changelog" "${doc}/changelog.Debian"
-        "${doc}/README.md"
+    COMMAND gzip -9nf ${manual_pages} "${doc}/changelog" "${doc}/changelog.Debian" "${doc}/README.md"
     COMMAND_ERROR_IS_FATAL ANY)
+list(TRANSFORM manual_pages APPEND .gz)
 # cpack strips the programs, but leaves the compiler's and linker's notes,
 # which no one needs at run time; dh_strip takes them out too.
 file(GLOB programs "${staged}/@CMAKE_INSTALL_BINDIR@/*")
 execute_process(
     COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note ${programs}
     COMMAND_ERROR_IS_FATAL ANY)
-file(CHMOD "${overrides}/bmi-check" "${doc}/copyright" "${doc}/changelog.gz" "${doc}/changelog.Debian.gz" "${doc}/README.md.gz" "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check.1.gz"
-    "${staged}/@CMAKE_INSTALL_MANDIR@/man1/bmi-check-utf8.1.gz"
+file(CHMOD "${overrides}/bmi-check" "${doc}/copyright" "${doc}/changelog.gz" "${doc}/changelog.Debian.gz"
+    "${doc}/README.md.gz" ${manual_pages}
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 ]])
 list(PREPEND CPACK_PRE_BUILD_SCRIPTS ${BMI_CHECK_DEBIAN_FILES_SCRIPT})

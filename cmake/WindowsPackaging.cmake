@@ -1,6 +1,6 @@
 # The Windows release: `cpack --preset windows-x86-64` (or windows-x86) makes
 # bmi-check-<version>-win64.zip (win32.zip) from the install rules: one
-# folder holding both programs, bmi-check.exe and bmi-check-utf8.exe, beside
+# folder holding every program (BMI_CHECK_PROGRAMS), as NAME.exe, beside
 # README.txt, LICENSE.txt and NEWS.txt. The programs need nothing beside
 # them: their C++ and GCC runtime are linked in (the toolchain files link
 # with -static), and they import only Windows' own DLLs.

@@ -12,10 +12,9 @@
 #include "expected_dialogue.hpp"
 #include "expected_texts.hpp"
 #include "fuzz_failure.hpp"
+#include "program_list.hpp"
 #include "scripted_streams.hpp"
 #include "texts.hpp"
-#include "texts_shift_jis.hpp"
-#include "texts_utf8.hpp"
 #include "x87_index.hpp"
 
 #include <algorithm>
@@ -33,7 +32,23 @@ namespace {
 using bmi::fuzzing::fail;
 
 // The program whose texts run_dialogue writes, chosen by each input.
-const bmi::Texts* program = &bmi::texts::shift_jis;
+const bmi::testing::ProgramEntry* program = &bmi::testing::program_list.front();
+
+// The target's own texts for a program, in the program's encoding: never the
+// program's texts themselves.
+const bmi::fuzzing::ExpectedTexts& expected_texts_of(const bmi::testing::ProgramEntry& entry)
+{
+    using namespace bmi::fuzzing;
+    static const ExpectedTexts code_page_932 = expected_texts(Encoding::code_page_932);
+    static const ExpectedTexts utf8 = expected_texts(Encoding::utf8);
+    switch (entry.texts->encoding) {
+    case bmi::TextEncoding::code_page_932:
+        return code_page_932;
+    case bmi::TextEncoding::utf8:
+        return utf8;
+    }
+    fail(std::string(entry.name) + ": no expected texts in its encoding (fuzz/expected_texts.hpp)");
+}
 
 // run_dialogue_on_streams gets descriptors of its own, so that a dialogue
 // that used the standard streams in place of its handles is seen.
@@ -73,35 +88,30 @@ std::string first_difference(const std::string& name, const std::string& got, co
 
 const bmi::Texts& bmi::program_texts()
 {
-    return *program;
+    return *program->texts;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace bmi::fuzzing;
-    static const ExpectedTexts expected_shift_jis = expected_texts(Encoding::code_page_932);
-    static const ExpectedTexts expected_utf8 = expected_texts(Encoding::utf8);
-
     const DialogueInput input = decode_dialogue_input(std::span(data, size));
-    const bool utf8 = input.program == Program::utf8;
-    program = utf8 ? &bmi::texts::utf8 : &bmi::texts::shift_jis;
+    program = &bmi::testing::program_list.at(input.program);
     const Delivery delivered = delivery(input);
-    const ExpectedDialogue expected = expected_dialogue(utf8 ? expected_utf8 : expected_shift_jis, input, delivered);
+    const ExpectedDialogue expected = expected_dialogue(expected_texts_of(*program), input, delivered);
 
     const bool whole_program = input.entry == Entry::run_dialogue;
     const Descriptors descriptors = whole_program ? standard_descriptors : own_descriptors;
     begin_script({&input, descriptors, whole_program, expected.prompts});
     Outcome outcome;
     outcome.status = whole_program ? bmi::run_dialogue()
-                                   : bmi::run_dialogue_on_streams(*program, descriptors.input, descriptors.output,
-                                                                  descriptors.errors);
+                                   : bmi::run_dialogue_on_streams(*program->texts, descriptors.input,
+                                                                  descriptors.output, descriptors.errors);
     Written written = end_script();
     outcome.output = std::move(written.output);
     outcome.errors = std::move(written.errors);
 
     const auto run_name = [&] {
-        return std::string(utf8 ? "bmi-check-utf8, " : "bmi-check, ") +
-               (whole_program ? "run_dialogue" : "run_dialogue_on_streams");
+        return std::string(program->name) + ", " + (whole_program ? "run_dialogue" : "run_dialogue_on_streams");
     };
     if (outcome.status != expected.outcome.status || outcome.output != expected.outcome.output ||
         outcome.errors != expected.outcome.errors) {

@@ -3,18 +3,19 @@
 // The dialogue fuzz target's input: which program runs, by which entry, how
 // its streams behave, and the bytes of standard input. Laid out as
 //
-//   byte 0       choices: bit 0, the program (0 bmi-check, 1 bmi-check-utf8);
-//                bit 1, the entry (0 run_dialogue_on_streams on descriptors of
-//                its own, 1 run_dialogue on the standard streams); bits 2-3,
-//                what closing standard output does (0 and 1 succeed, 2 is
-//                interrupted, 3 fails); bit 4, how a full stream fails (0 an
-//                error, 1 not ready, then the wait for it fails); bits 5-6,
-//                what standard input is (0 and 2 a file, 1 a pipe of 64 KiB
-//                that may be grown, 3 one that may not)
-//   byte 1       the room on standard output: 0 none set; n, the first n - 1
+//   byte 0       the program: its place in tests/support/program_list.hpp,
+//                the byte modulo the number of programs
+//   byte 1       choices: bit 0, the entry (0 run_dialogue_on_streams on
+//                descriptors of its own, 1 run_dialogue on the standard
+//                streams); bits 1-2, what closing standard output does (0 and
+//                1 succeed, 2 is interrupted, 3 fails); bit 3, how a full
+//                stream fails (0 an error, 1 not ready, then the wait for it
+//                fails); bits 4-5, what standard input is (0 and 2 a file, 1
+//                a pipe of 64 KiB that may be grown, 3 one that may not)
+//   byte 2       the room on standard output: 0 none set; n, the first n - 1
 //                bytes are taken, and every write after them fails
-//   byte 2       the same for standard error
-//   byte 3       R, then R bytes: what standard input's reads meet, in order
+//   byte 3       the same for standard error
+//   byte 4       R, then R bytes: what standard input's reads meet, in order
 //   next byte    W, then W bytes: what the writes meet, in order, whichever
 //                stream they go to
 //   the rest     standard input
@@ -45,6 +46,8 @@
 // call, so that the outcome does not depend on how the program cuts its
 // texts into writes.
 
+#include "program_list.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +61,6 @@
 
 namespace bmi::fuzzing {
 
-enum class Program { shift_jis, utf8 };
 enum class Entry { on_streams, run_dialogue };
 enum class Close { succeeds, interrupted, fails };
 enum class FullStream { error, wait_fails };
@@ -83,7 +85,7 @@ using ReadEvent = std::variant<Bytes, Interrupted, NotReady, WaitFails, ReadErro
 using WriteEvent = std::variant<Bytes, Interrupted, NotReady>;
 
 struct DialogueInput {
-    Program program = Program::shift_jis;
+    std::size_t program = 0;  // its place in program_list
     Entry entry = Entry::on_streams;
     Close close = Close::succeeds;
     FullStream full = FullStream::error;
@@ -149,14 +151,14 @@ inline DialogueInput decode_dialogue_input(std::span<const std::uint8_t> data)
         return byte == 0 ? std::nullopt : std::optional<std::size_t>(byte - 1U);
     };
     DialogueInput decoded;
+    decoded.program = next() % testing::program_list.size();
     const std::uint8_t choices = next();
-    decoded.program = (choices & 1U) != 0 ? Program::utf8 : Program::shift_jis;
-    decoded.entry = (choices & 2U) != 0 ? Entry::run_dialogue : Entry::on_streams;
+    decoded.entry = (choices & 1U) != 0 ? Entry::run_dialogue : Entry::on_streams;
     constexpr Close closes[] = {Close::succeeds, Close::succeeds, Close::interrupted, Close::fails};
-    decoded.close = closes[(choices >> 2U) & 3U];
-    decoded.full = (choices & 16U) != 0 ? FullStream::wait_fails : FullStream::error;
+    decoded.close = closes[(choices >> 1U) & 3U];
+    decoded.full = (choices & 8U) != 0 ? FullStream::wait_fails : FullStream::error;
     constexpr InputKind kinds[] = {InputKind::file, InputKind::pipe, InputKind::file, InputKind::pipe_that_stays};
-    decoded.input_kind = kinds[(choices >> 5U) & 3U];
+    decoded.input_kind = kinds[(choices >> 4U) & 3U];
     decoded.output_room = room(next());
     decoded.errors_room = room(next());
     for (std::uint8_t count = next(); count > 0 && at < data.size(); --count) {
@@ -218,14 +220,13 @@ inline std::uint8_t room_byte(const std::optional<std::size_t>& room)
 
 inline std::uint8_t choices_byte(const DialogueInput& input)
 {
-    const unsigned program = input.program == Program::utf8 ? 1 : 0;
     const unsigned entry = input.entry == Entry::run_dialogue ? 1 : 0;
     const unsigned close = input.close == Close::succeeds ? 0 : input.close == Close::interrupted ? 2 : 3;
     const unsigned full = input.full == FullStream::wait_fails ? 1 : 0;
     const unsigned kind = input.input_kind == InputKind::pipe              ? 1
                           : input.input_kind == InputKind::pipe_that_stays ? 3
                                                                            : 0;
-    return static_cast<std::uint8_t>(program | entry << 1U | close << 2U | full << 4U | kind << 5U);
+    return static_cast<std::uint8_t>(entry | close << 1U | full << 3U | kind << 4U);
 }
 
 }  // namespace detail
@@ -240,6 +241,10 @@ inline std::string encode_dialogue_input(const DialogueInput& input)
     }
     std::string bytes;
     const auto put = [&bytes](std::uint8_t byte) { bytes.push_back(static_cast<char>(byte)); };
+    if (input.program >= testing::program_list.size()) {
+        throw std::invalid_argument("no program " + std::to_string(input.program) + " in program_list");
+    }
+    put(static_cast<std::uint8_t>(input.program));
     put(detail::choices_byte(input));
     put(detail::room_byte(input.output_room));
     put(detail::room_byte(input.errors_room));

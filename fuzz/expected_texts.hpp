@@ -1,9 +1,9 @@
 #pragma once
 
-// The texts the dialogue fuzz target expects of each program, made from the
-// words of tests/support/text_words.hpp and never from the programs' own
-// texts: bmi-check-utf8's are the words as they are, and bmi-check's their
-// conversion to code page 932 by the C library's converter.
+// The texts the dialogue fuzz target expects of each program, in the
+// program's encoding, made from the words of tests/support/text_words.hpp and
+// never from the programs' own texts: in UTF-8 the words as they are, in code
+// page 932 their conversion by the C library's converter.
 
 #include "code_page_932.hpp"
 #include "fuzz_failure.hpp"

@@ -102,7 +102,7 @@ std::vector<std::string> long_runs(std::size_t length)
 // input at once with nothing in the way: standard input in pieces, with
 // interruptions, waits, a read error, a wait that fails and an early end;
 // writes cut short, interrupted and not ready; standard output or error full
-// at places in each text, failing either way; both programs, both entries,
+// at places in each text, failing either way; every program, both entries,
 // each way that closing standard output ends, and a long input through a
 // pipe that may be grown and one that may not.
 std::vector<bmi::fuzzing::DialogueInput> stream_shapes()
@@ -111,41 +111,38 @@ std::vector<bmi::fuzzing::DialogueInput> stream_shapes()
     const std::vector<WriteEvent> choppy_writes = {Bytes{5}, Interrupted{},  NotReady{false},
                                                    Bytes{1}, NotReady{true}, Bytes{17}};
     std::vector<DialogueInput> shapes(14);
-    shapes[1].program = Program::utf8;
     shapes[1].entry = Entry::run_dialogue;
     shapes[2].entry = Entry::run_dialogue;
     shapes[2].reads.assign(40, Bytes{1});
-    shapes[3].program = Program::utf8;
     shapes[3].reads = {Bytes{3}, Interrupted{}, Bytes{1}, NotReady{false}, Bytes{7}, NotReady{true}, Bytes{2}};
     shapes[3].writes = choppy_writes;
     shapes[4].reads = {Bytes{4}, ReadError{}};
-    shapes[5].program = Program::utf8;
     shapes[5].entry = Entry::run_dialogue;
     shapes[5].reads = {Bytes{2}, Bytes{3}, WaitFails{}};
     shapes[6].reads = {Bytes{3}, EarlyEnd{}};
     shapes[6].writes = choppy_writes;
-    shapes[7].program = Program::utf8;
     shapes[7].output_room = 100;
     shapes[8].entry = Entry::run_dialogue;
     shapes[8].output_room = 141;
     shapes[8].full = FullStream::wait_fails;
-    shapes[9].program = Program::utf8;
     shapes[9].entry = Entry::run_dialogue;
     shapes[9].close = Close::fails;
     shapes[9].writes = choppy_writes;
     shapes[10].entry = Entry::run_dialogue;
     shapes[10].close = Close::interrupted;
     shapes[10].reads = {Bytes{262143}, Bytes{2}, Interrupted{}, Bytes{1}};
-    shapes[11].program = Program::utf8;
     shapes[11].errors_room = 10;
     shapes[11].output_room = 30;
     // A pipe that the second read finds full, which may be grown or not.
     shapes[12].input_kind = InputKind::pipe;
     shapes[12].reads = {Bytes{65536}, Bytes{65536}};
-    shapes[13].program = Program::utf8;
     shapes[13].entry = Entry::run_dialogue;
     shapes[13].input_kind = InputKind::pipe_that_stays;
     shapes[13].reads = {Bytes{65537}, Bytes{65536}, Interrupted{}};
+    // Every program in turn.
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        shapes[k].program = k % bmi::testing::program_list.size();
+    }
     return shapes;
 }
 

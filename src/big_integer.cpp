@@ -1,12 +1,17 @@
 #include "big_integer.hpp"
 
+#include "contract.hpp"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 namespace bmi::big_integer {
 
 namespace {
+
+[[maybe_unused]] constexpr int capacity_words = static_cast<int>(std::tuple_size_v<decltype(BigInteger::words)>);
 
 std::uint32_t word(const BigInteger& n, int index)
 {
@@ -36,6 +41,7 @@ void multiply_add_in_place(BigInteger& n, std::uint32_t factor, std::uint32_t ad
         carry = product >> 32;
     }
     if (carry != 0) {
+        BMI_CHECK_EXPECTS(n.size < capacity_words);
         at(n, n.size) = static_cast<std::uint32_t>(carry);
         ++n.size;
     }
@@ -43,12 +49,14 @@ void multiply_add_in_place(BigInteger& n, std::uint32_t factor, std::uint32_t ad
 
 void shift_left_in_place(BigInteger& n, int count)
 {
+    BMI_CHECK_EXPECTS(count >= 0);
     if (n.size == 0 || count == 0) {
         return;
     }
     const int word_shift = count / 32;
     const int bit_shift = count % 32;
     const int new_size = n.size + word_shift + 1;
+    BMI_CHECK_EXPECTS(new_size <= capacity_words);
     for (int i = new_size - 1; i >= word_shift; --i) {
         const int source = i - word_shift;
         std::uint64_t pair = (std::uint64_t{word(n, source)} << 32) | word(n, source - 1);
@@ -63,6 +71,7 @@ void shift_left_in_place(BigInteger& n, int count)
 
 std::uint32_t divide_in_place(BigInteger& n, std::uint32_t divisor)
 {
+    BMI_CHECK_EXPECTS(divisor != 0);
     std::uint64_t remainder = 0;
     for (int i = n.size - 1; i >= 0; --i) {
         const std::uint64_t dividend = (remainder << 32) | at(n, i);
@@ -83,6 +92,7 @@ int bit_length(const BigInteger& n)
 
 UInt128 leading_bits(const BigInteger& n)
 {
+    BMI_CHECK_EXPECTS(n.size > 0);
     // Gather the top five words (160 bits), left-align, and jam the rest.
     const int top = n.size - 1;
     UInt128 result{(std::uint64_t{word(n, top)} << 32) | word(n, top - 1),

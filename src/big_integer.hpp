@@ -36,7 +36,8 @@ namespace big_integer {
 // n = n * factor + addend. The result must fit the capacity.
 void multiply_add_in_place(BigInteger& n, std::uint32_t factor, std::uint32_t addend);
 
-// n = n * 2^count. The result must fit the capacity.
+// n = n * 2^count, count >= 0. The result must fit the capacity, with a
+// word to spare: the shift passes through the word above it.
 void shift_left_in_place(BigInteger& n, int count);
 
 // n = floor(n / divisor), divisor non-zero; returns the remainder.

@@ -9,6 +9,7 @@
 // few library functions for the dynamic loader to bind: the program starts
 // in little more than the time of the process.
 
+#include "contract.hpp"
 #include "native_handle.hpp"
 #include "text_encoding.hpp"
 
@@ -73,6 +74,7 @@ namespace detail {
 // Gives back the byte just read, for the next read_byte.
 inline void unread_byte(ConsoleInput& input)
 {
+    BMI_CHECK_EXPECTS(input.next > 0);
     --input.next;
 }
 

@@ -6,6 +6,7 @@
 // decimal_to_double does the arithmetic.
 
 #include "byte_runs.hpp"
+#include "contract.hpp"
 #include "decimal_number.hpp"
 
 #include <algorithm>
@@ -146,6 +147,7 @@ template <ByteRunFinder Runs, ByteSource Source>
 template <ByteRunFinder Runs, ByteSource Source>
 [[nodiscard]] int take_digits(Source& source, int c, DecimalNumber& number, std::int64_t& count)
 {
+    BMI_CHECK_EXPECTS(number.digit_count > 0 || c != '0');
     while (is_digit(c) && number.digit_count < max_significant_digits) {
         const std::span<const unsigned char> bytes = source.available();
         const std::size_t room = static_cast<std::size_t>(max_significant_digits - number.digit_count) - 1;

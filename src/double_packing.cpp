@@ -1,6 +1,7 @@
 #include "double_packing.hpp"
 
 #include "binary64.hpp"
+#include "contract.hpp"
 #include "rounding.hpp"
 
 #include <cstdint>
@@ -9,6 +10,7 @@ namespace bmi {
 
 double pack_double(bool negative, int exponent, UInt128 significand)
 {
+    BMI_CHECK_EXPECTS((significand.high >> 63) != 0);
     // Below the normal range a double has fewer significant bits: shift the
     // ones it cannot hold into the rounding, so that the value is rounded once,
     // at its true position.

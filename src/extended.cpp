@@ -1,6 +1,7 @@
 #include "extended.hpp"
 
 #include "binary64.hpp"
+#include "contract.hpp"
 #include "double_packing.hpp"
 #include "rounding.hpp"
 #include "uint128.hpp"
@@ -22,11 +23,19 @@ Extended round_to_extended(bool negative, int exponent, UInt128 significand)
     return {negative, rounded.carried ? exponent + 1 : exponent, rounded.significand};
 }
 
+// The operands' significands have bit 63 set, as every Extended's does.
+[[maybe_unused]] bool are_normalised(Extended a, Extended b)
+{
+    return (a.significand >> 63) != 0 && (b.significand >> 63) != 0;
+}
+
 }  // namespace
 
 Extended from_double(double value)
 {
     const binary64::Fields fields = binary64::unpack(value);
+    BMI_CHECK_EXPECTS(fields.biased_exponent != binary64::special_biased_exponent &&
+                      (fields.biased_exponent != 0 || fields.fraction != 0));
     if (fields.biased_exponent == 0) {
         // Subnormal: fraction * 2^(min_normal_exponent - fraction_bits),
         // normalised so that its leading bit is bit 63.
@@ -46,6 +55,7 @@ double to_double(Extended x)
 
 Extended multiply(Extended a, Extended b)
 {
+    BMI_CHECK_EXPECTS(are_normalised(a, b));
     // Both significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
     UInt128 product = uint128::multiply(a.significand, b.significand);
     int exponent = a.exponent + b.exponent + 1;
@@ -58,6 +68,7 @@ Extended multiply(Extended a, Extended b)
 
 Extended divide(Extended a, Extended b)
 {
+    BMI_CHECK_EXPECTS(are_normalised(a, b));
     // Both significands lie in [2^63, 2^64), so the quotient lies in (1/2, 2):
     // an integer bit, then 128 fraction bits in two long divisions, and the
     // last remainder for the sticky bit.

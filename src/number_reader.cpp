@@ -1,5 +1,6 @@
 #include "number_reader.hpp"
 
+#include "contract.hpp"
 #include "decimal_scanner.hpp"
 #include "decimal_to_double.hpp"
 
@@ -20,7 +21,11 @@ struct ConsoleSource {
     {
         return {input.buffer.data() + input.next, input.end - input.next};
     }
-    void skip(std::size_t count) { input.next += count; }
+    void skip(std::size_t count)
+    {
+        BMI_CHECK_EXPECTS(count <= input.end - input.next);
+        input.next += count;
+    }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // The one rounding routine: every inexact result in this program, the steps
 // of the index and the conversion of decimal input alike, is rounded here.
 
+#include "contract.hpp"
 #include "uint128.hpp"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct RoundedSignificand {
 // tail must already be jammed into x.low.
 constexpr RoundedSignificand round_to_nearest_even(UInt128 x, int bits)
 {
+    BMI_CHECK_EXPECTS(bits >= 1 && bits <= 64);
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
     // The dropped bits, as a fraction of one unit in the last kept place.
     const UInt128 fraction = uint128::shift_left(x, bits);

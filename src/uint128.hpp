@@ -3,6 +3,8 @@
 // Unsigned 128-bit arithmetic from two 64-bit halves: the standard has no
 // wider integer type, and the results must not depend on a compiler's one.
 
+#include "contract.hpp"
+
 #include <cstdint>
 
 namespace bmi {
@@ -39,6 +41,7 @@ constexpr UInt128 multiply(std::uint64_t a, std::uint64_t b)
 // x shifted left by count bits, 0 <= count < 128; bits shifted out are lost.
 constexpr UInt128 shift_left(UInt128 x, int count)
 {
+    BMI_CHECK_EXPECTS(count >= 0 && count < 128);
     if (count == 0) {
         return x;
     }
@@ -54,6 +57,7 @@ constexpr UInt128 shift_left(UInt128 x, int count)
 // position.
 constexpr UInt128 shift_right_jam(UInt128 x, int count)
 {
+    BMI_CHECK_EXPECTS(count >= 0);
     if (count == 0) {
         return x;
     }
@@ -83,6 +87,7 @@ struct QuotientAndRemainder {
 // digits and corrected at most twice, which a normalised divisor guarantees.
 constexpr QuotientAndRemainder divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor)
 {
+    BMI_CHECK_EXPECTS((divisor >> 63) != 0 && high < divisor);
     constexpr std::uint64_t base = std::uint64_t{1} << 32;
     const std::uint64_t divisor_high = divisor >> 32;
     const std::uint64_t divisor_low = divisor & (base - 1);

@@ -10,7 +10,6 @@
 #include "run_program.hpp"
 #include "test_scale.hpp"
 #include "texts.hpp"
-#include "texts_shift_jis.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +47,10 @@ using bmi::testing::up_to_height;
 using bmi::testing::up_to_weight;
 
 // The streams around the program and what it writes there are tested on
-// each program. Long and foreign input only on bmi-check: the reader is the
+// each program. Long and foreign input only on the first: the reader is the
 // same code in every program, and the texts are all that differ.
-const std::string& program = bmi::testing::shift_jis_program.path;
-const Texts& shift_jis = bmi::texts::shift_jis;
+const std::string& program = bmi::testing::programs.front().path;
+const Texts& first_texts = *bmi::testing::programs.front().texts;
 
 struct HostileCase {
     std::string name;
@@ -271,8 +270,9 @@ std::uint64_t scaled_times(std::uint64_t times, std::uint64_t text_size = 1)
 // it is read by an optimised build of the same sources (the program itself
 // where the build is not instrumented, and the one the environment names if
 // it names one).
-const std::string large_input_program =
-    bmi::testing::path_from_environment("BMI_CHECK_PROGRAM", BMI_CHECK_BUILT_LARGE_INPUT_PROGRAM);
+const std::string large_input_program = bmi::testing::program_folder() == BMI_CHECK_BUILT_PROGRAM_FOLDER
+                                            ? std::string(BMI_CHECK_BUILT_LARGE_INPUT_PROGRAM)
+                                            : program;
 
 long small_input_peak_kib(const std::string& program_path)
 {
@@ -319,31 +319,31 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LargeInput, ::testing::Values(
     // A few seconds optimised; the limit only turns a hang into a failure.
     HostileCase{"GibibyteOfWhiteSpaceBeforeTheAnswers",
                 streamed({{"\n \t\r\v\f  ", scaled_times(gibibyte / 8, 8)}, {"60\n170\n"}}, 300),
-                expected_transcript(shift_jis, Ending::normal), large_input_program},
+                expected_transcript(first_texts, Ending::normal), large_input_program},
     // 6e99999999 is an infinity, over any finite height.
     HostileCase{"WeightOfAHundredMillionDigits",
                 streamed({{"6"}, {"0", scaled_times(hundred_million - 1)}, {"\n170\n"}}),
-                expected_transcript(shift_jis, Ending::obese)},
+                expected_transcript(first_texts, Ending::obese)},
     // 51.1999...9 is 51.2 to the nearest double: exactly 20 at 160 cm, not
     // the 19.96 of 51.1.
     HostileCase{"WeightOfAHundredMillionDigitsAfterTheFullStop",
                 streamed({{"51.1"}, {"9", scaled_times(hundred_million - 3)}, {"\n160\n"}}),
-                expected_transcript(shift_jis, Ending::normal)},
+                expected_transcript(first_texts, Ending::normal)},
     HostileCase{"WeightAfterAHundredMillionLeadingZeros",
                 streamed({{"0", scaled_times(hundred_million - 2)}, {"60\n170\n"}}),
-                expected_transcript(shift_jis, Ending::normal)},
+                expected_transcript(first_texts, Ending::normal)},
     // 6e-100000000 is a zero.
     HostileCase{"WeightOfAHundredMillionDigitsUnderflowing",
                 streamed({{"0."}, {"0", scaled_times(hundred_million - 2)}, {"6\n170\n"}}),
-                expected_transcript(shift_jis, Ending::thin)},
+                expected_transcript(first_texts, Ending::thin)},
     HostileCase{"ExponentOfTenMillionZeros", streamed({{"60e"}, {"0", ten_million}, {"\n170\n"}}),
-                expected_transcript(shift_jis, Ending::normal)},
+                expected_transcript(first_texts, Ending::normal)},
     HostileCase{"ExponentOfTenMillionNines", streamed({{"1e"}, {"9", ten_million}, {"\n170\n"}}),
-                expected_transcript(shift_jis, Ending::obese)},
+                expected_transcript(first_texts, Ending::obese)},
     HostileCase{"NegativeExponentOfTenMillionNines", streamed({{"1e-"}, {"9", ten_million}, {"\n170\n"}}),
-                expected_transcript(shift_jis, Ending::thin)},
+                expected_transcript(first_texts, Ending::thin)},
     HostileCase{"HeightWithAnExponentOfTenMillionNines", streamed({{"60\n1e"}, {"9", ten_million}, {"\n"}}),
-                expected_transcript(shift_jis, Ending::thin)}),
+                expected_transcript(first_texts, Ending::thin)}),
     row_name);
 // clang-format on
 
@@ -381,7 +381,7 @@ TEST(InputPipe, KeptFullByALongInputIsGrownToAMebibyte)
     }
     const ProgramResult result =
         run_program(program, {.input = in::Pipe{.then = {{" ", 4 * mebibyte}, {"60\n170\n"}}, .size_reported = true}});
-    expect_outcome(result, expected_transcript(shift_jis, Ending::normal));
+    expect_outcome(result, expected_transcript(first_texts, Ending::normal));
     EXPECT_EQ(result.input_pipe_size, 1 << 20);
 }
 
@@ -391,7 +391,7 @@ TEST(InputPipe, IsLeftAsItWasByAShortInputOrAShortSecondRead)
     ASSERT_GT(holds, 0);
     const ProgramResult short_input =
         run_program(program, {.input = in::Pipe{.text = "60\n170\n", .size_reported = true}});
-    expect_outcome(short_input, expected_transcript(shift_jis, Ending::normal));
+    expect_outcome(short_input, expected_transcript(first_texts, Ending::normal));
     EXPECT_EQ(short_input.input_pipe_size, holds);
 
     // One write of a full pipe and a half: the first read takes the full
@@ -400,7 +400,7 @@ TEST(InputPipe, IsLeftAsItWasByAShortInputOrAShortSecondRead)
     const ProgramResult short_second_read = run_program(
         program, {.input = in::Pipe{
                       .text = pipe_and_a_half, .then = {{" ", 4 * mebibyte}, {"60\n170\n"}}, .size_reported = true}});
-    expect_outcome(short_second_read, expected_transcript(shift_jis, Ending::normal));
+    expect_outcome(short_second_read, expected_transcript(first_texts, Ending::normal));
     EXPECT_EQ(short_second_read.input_pipe_size, holds);
 }
 
@@ -416,11 +416,11 @@ void expect_no_number_either_way(const std::string& bytes)
     {
         SCOPED_TRACE("in the weight's place");
         expect_outcome(run_program(program, {.input = in::File{bytes + "60\n170\n"}}),
-                       expected_transcript(shift_jis, Ending::weight_not_a_number));
+                       expected_transcript(first_texts, Ending::weight_not_a_number));
     }
     SCOPED_TRACE("in the height's place");
     expect_outcome(run_program(program, {.input = in::File{"60\n" + bytes + "170\n"}}),
-                   expected_transcript(shift_jis, Ending::height_not_a_number));
+                   expected_transcript(first_texts, Ending::height_not_a_number));
 }
 
 TEST(ForeignBytes, NulControlAndNonAsciiBytesAreNoNumber)
@@ -458,7 +458,7 @@ TEST(ForeignBytes, ForeignDigitsAndSpacesAreNoNumber)
 TEST(ForeignBytes, NulEndsANumberAndIsNoHeight)
 {
     expect_outcome(run_program(program, {.input = in::File{std::string{'6', '\0'} + "0\n170\n"}}),
-                   expected_transcript(shift_jis, Ending::height_not_a_number));
+                   expected_transcript(first_texts, Ending::height_not_a_number));
 }
 
 }  // namespace

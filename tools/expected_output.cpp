@@ -1,18 +1,19 @@
 // Writes what a program writes to standard output when it is answered 60 and
 // 170: the whole dialogue, to its verdict of normal build, spelled out from
 // its own texts, for the scripts that check a program by its bytes without a
-// copy of them:
+// copy of them; or the names of the programs, for the scripts that check
+// each:
 //
-//   expected_output ENCODING [crlf]
+//   expected_output PROGRAM [crlf]
+//   expected_output --programs
 //
-// ENCODING is shift_jis (bmi-check) or utf8 (bmi-check-utf8); crlf ends each
-// line in CR LF, as a Windows build writes it.
+// PROGRAM is a program's name, as --programs gives it; crlf ends each
+// line in CR LF, as a Windows build writes it. --programs writes the name of
+// each program the build makes, one a line (tests/support/program_list.hpp).
 
 #include "crlf.hpp"
 #include "dialogue_cases.hpp"
-#include "texts.hpp"
-#include "texts_shift_jis.hpp"
-#include "texts_utf8.hpp"
+#include "program_list.hpp"
 
 #include <cstdio>
 #include <string>
@@ -20,30 +21,19 @@
 
 namespace {
 
-struct NamedTexts {
-    std::string_view name;
-    const bmi::Texts* texts;
-};
-
-constexpr NamedTexts encodings[] = {
-    {"shift_jis", &bmi::texts::shift_jis},
-    {"utf8", &bmi::texts::utf8},
-};
-
-const bmi::Texts* find_texts(std::string_view name)
-{
-    for (const NamedTexts& entry : encodings) {
-        if (entry.name == name) {
-            return entry.texts;
-        }
-    }
-    return nullptr;
-}
-
 int usage()
 {
-    std::fputs("usage: expected_output shift_jis|utf8 [crlf]\n", stderr);
+    std::fputs("usage: expected_output PROGRAM [crlf] | --programs\n", stderr);
     return 2;
+}
+
+std::string program_names()
+{
+    std::string names;
+    for (const bmi::testing::ProgramEntry& entry : bmi::testing::program_list) {
+        names.append(entry.name) += '\n';
+    }
+    return names;
 }
 
 }  // namespace
@@ -53,13 +43,16 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 3 || (argc == 3 && std::string_view(argv[2]) != "crlf")) {
         return usage();
     }
-    const bmi::Texts* texts = find_texts(argv[1]);
-    if (texts == nullptr) {
+    std::string output;
+    if (std::string_view(argv[1]) == "--programs" && argc == 2) {
+        output = program_names();
+    } else if (const bmi::testing::ProgramEntry* program = bmi::testing::program_named(argv[1])) {
+        output = bmi::testing::expected_transcript(*program->texts, bmi::testing::Ending::normal).output;
+        if (argc == 3) {
+            output = bmi::testing::with_crlf(output);
+        }
+    } else {
         return usage();
-    }
-    std::string output = bmi::testing::expected_transcript(*texts, bmi::testing::Ending::normal).output;
-    if (argc == 3) {
-        output = bmi::testing::with_crlf(output);
     }
     // A lost write must not pass for an empty expectation.
     if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fclose(stdout) != 0) {

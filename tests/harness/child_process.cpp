@@ -40,38 +40,75 @@ bool take_signals_as_from_a_shell(const ProcessSetup& setup)
            std::signal(SIGXFSZ, setup.sigxfsz_ignored ? SIG_IGN : SIG_DFL) != SIG_ERR;
 }
 
+// The step at which the child could not become the program, as it reports it.
+enum class SetupStep : int { signals, file_size_limit, streams, exec };
+
+struct SetupFailure {
+    SetupStep step = SetupStep::exec;
+    int error = 0;
+};
+
+const char* step_name(SetupStep step)
+{
+    switch (step) {
+    case SetupStep::signals:
+        return "the signals could not be set";
+    case SetupStep::file_size_limit:
+        return "the file size limit could not be set";
+    case SetupStep::streams:
+        return "the standard streams could not be placed";
+    case SetupStep::exec:
+        return "it could not be executed";
+    }
+    return "it could not be started";
+}
+
+// In the child: reports the step that failed, with errno, and ends: a child
+// that went on would run the program in a setup the test did not ask for.
+[[noreturn]] void fail_setup(int report, SetupStep step)
+{
+    const SetupFailure failure{step, errno};
+    [[maybe_unused]] const ssize_t written = write(report, &failure, sizeof failure);
+    _exit(step == SetupStep::exec ? 127 : 126);
+}
+
 // In the child: the signals, the file size limit, the standard streams, then
-// the program. An exec that fails reports its errno on `exec_report`, which
-// the exec itself closes when it succeeds.
-[[noreturn]] void become_program(const ProcessSetup& setup, int exec_report, char** argv, char** envp)
+// the program. A step that fails is reported on `report`, which the exec
+// itself closes when it succeeds.
+[[noreturn]] void become_program(const ProcessSetup& setup, int report, char** argv, char** envp)
 {
     if (!take_signals_as_from_a_shell(setup)) {
-        _exit(126);
+        fail_setup(report, SetupStep::signals);
     }
     if (setup.file_size_limit) {
         const auto bytes = static_cast<rlim_t>(*setup.file_size_limit);  // 32 bits on some targets
         const rlimit limit{bytes, bytes};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(126);
+            fail_setup(report, SetupStep::file_size_limit);
         }
     }
-    // Above 2 first, so that placing one stream cannot overwrite another's source.
+    // Above 2 first, so that placing one stream cannot overwrite another's
+    // source, nor the report's descriptor.
     int sources[3];
     for (std::size_t i = 0; i < 3; ++i) {
         sources[i] = setup.streams[i] >= 0 ? fcntl(setup.streams[i], F_DUPFD_CLOEXEC, 3) : -1;
+        if (setup.streams[i] >= 0 && sources[i] < 0) {
+            fail_setup(report, SetupStep::streams);
+        }
     }
-    exec_report = fcntl(exec_report, F_DUPFD_CLOEXEC, 3);
+    const int moved_report = fcntl(report, F_DUPFD_CLOEXEC, 3);
+    if (moved_report < 0) {
+        fail_setup(report, SetupStep::streams);
+    }
     for (int i = 0; i < 3; ++i) {
         if (sources[i] < 0) {
             close(i);
         } else if (dup2(sources[i], i) < 0) {
-            _exit(126);
+            fail_setup(moved_report, SetupStep::streams);
         }
     }
     execve(argv[0], argv, envp);
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = write(exec_report, &error, sizeof error);
-    _exit(127);
+    fail_setup(moved_report, SetupStep::exec);
 }
 
 // The kernel's high-water mark of the process's resident memory, in KiB. It
@@ -147,15 +184,16 @@ pid_t start_process(const std::vector<std::string>& command, const std::vector<s
     }
     close(exec_report[1]);
     // The report ends, empty, at the exec.
-    int exec_error = 0;
+    SetupFailure failure;
     ssize_t n = 0;
-    while ((n = read(exec_report[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
+    while ((n = read(exec_report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
     }
     close(exec_report[0]);
     if (n > 0) {
         while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
         }
-        throw std::runtime_error("cannot run " + command.front() + ": " + std::strerror(exec_error));
+        throw std::runtime_error("cannot run " + command.front() + ": " + step_name(failure.step) + ": " +
+                                 std::strerror(failure.error));
     }
     return child;
 }

@@ -1,23 +1,23 @@
 #pragma once
 
-// The two programs built from the one dialogue, each with the texts it must
-// write, so that a test of the real binary runs on both. Each is the one the
-// build made, unless the environment names another (an installed one, say):
-// BMI_CHECK_PROGRAM for bmi-check, BMI_CHECK_UTF8_PROGRAM for bmi-check-utf8.
+// The programs built from the one dialogue (support/program_list.hpp), each
+// with the texts it must write, so that a test of the real binary runs on
+// each. They are the ones the build made, in its folder, unless
+// BMI_CHECK_PROGRAM_FOLDER in the environment names another folder that
+// holds them all (where they are installed, say).
 
+#include "program_list.hpp"
 #include "texts.hpp"
-#include "texts_shift_jis.hpp"
-#include "texts_utf8.hpp"
 
-#include <array>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace bmi::testing {
 
 struct Program {
-    const char* name;  // in test names
+    std::string name;  // in test names
     std::string path;
     const Texts* texts;
 };
@@ -27,17 +27,34 @@ inline void PrintTo(const Program& p, std::ostream* os)
     *os << p.name;
 }
 
-// The path in the environment variable, or the build's when it has none.
-inline std::string path_from_environment(const char* variable, const char* built)
+// The folder that the environment names, or the build's own.
+inline std::string program_folder()
 {
-    const char* path = std::getenv(variable);
-    return path != nullptr && *path != '\0' ? path : built;
+    const char* folder = std::getenv("BMI_CHECK_PROGRAM_FOLDER");
+    return folder != nullptr && *folder != '\0' ? folder : BMI_CHECK_BUILT_PROGRAM_FOLDER;
 }
 
-inline const Program shift_jis_program{"ShiftJis", path_from_environment("BMI_CHECK_PROGRAM", BMI_CHECK_BUILT_PROGRAM),
-                                       &texts::shift_jis};
-inline const Program utf8_program{"Utf8", path_from_environment("BMI_CHECK_UTF8_PROGRAM", BMI_CHECK_BUILT_UTF8_PROGRAM),
-                                  &texts::utf8};
-inline const std::array programs{shift_jis_program, utf8_program};
+inline std::vector<Program> list_programs()
+{
+    std::vector<Program> listed;
+    listed.reserve(program_list.size());
+    for (const ProgramEntry& entry : program_list) {
+        listed.push_back({std::string(entry.test_name), program_folder() + "/" + std::string(entry.name), entry.texts});
+    }
+    return listed;
+}
+
+inline const std::vector<Program> programs = list_programs();
+
+// The program whose texts are these.
+inline const Program& program_with(const Texts& texts)
+{
+    for (const Program& program : programs) {
+        if (program.texts == &texts) {
+            return program;
+        }
+    }
+    std::abort();  // every program's texts are listed
+}
 
 }  // namespace bmi::testing

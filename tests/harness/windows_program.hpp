@@ -8,11 +8,11 @@
 
 #include "crlf.hpp"
 #include "dialogue_cases.hpp"
+#include "program_list.hpp"
 #include "run_program.hpp"
-#include "texts_shift_jis.hpp"
-#include "texts_utf8.hpp"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -26,14 +26,25 @@ inline std::string windows_program()
     return path != nullptr ? path : "";
 }
 
-// The texts the program writes: bmi-check-utf8.exe's are UTF-8.
+// The texts the program writes, those of the program its file is named for
+// (program_list.hpp); ends the tests if it is named for none. Without a
+// program, when the tests are only listed, the first program's.
 inline const Texts& windows_texts()
 {
-    const std::string program = windows_program();
-    const std::string utf8_name = "-utf8.exe";
-    const bool utf8 = program.size() >= utf8_name.size() &&
-                      program.compare(program.size() - utf8_name.size(), utf8_name.size(), utf8_name) == 0;
-    return utf8 ? texts::utf8 : texts::shift_jis;
+    std::string name = windows_program();
+    if (name.empty()) {
+        return *program_list.front().texts;
+    }
+    name.erase(0, name.find_last_of("/\\") + 1);
+    if (name.size() > 4 && name.ends_with(".exe")) {
+        name.resize(name.size() - 4);
+    }
+    const ProgramEntry* program = program_named(name);
+    if (program == nullptr) {
+        std::fprintf(stderr, "BMI_CHECK_WINDOWS_PROGRAM names no program of tests/support/program_list.hpp\n");
+        std::abort();
+    }
+    return *program->texts;
 }
 
 // A transcript as a Windows build writes it: each line of its standard output

@@ -46,9 +46,9 @@ struct ShortLastRead {
     std::string first;
     std::string last;
     Ending ending;
-    // The weight begins in the first read and ends in the last, so that the
-    // height is read after the end has been met once.
-    bool weight_across = false;
+    // The answer that the last read ends begins in the first, so that no
+    // white space may come between the two.
+    bool answer_across = false;
 };
 
 inline void PrintTo(const ShortLastRead& row, std::ostream* os)
@@ -66,18 +66,21 @@ inline const std::vector<ShortLastRead> short_last_reads{
     {"HeightEndsAfterItsExponentsE", "0.6e2 ", "1.7e", Ending::obese},
     {"HeightEndsAfterItsExponentsSign", "6e+001 ", "17e+", Ending::obese},
     {"HeightEndsInItsExponentsDigits", "00.06e3 ", "17e0", Ending::obese},
-    // The height is looked for after the end that ended the weight, and
-    // past it lies "0.170".
+    // The weight ends in the last read, and the height is looked for after
+    // the end that ended it: past that end lies "0.170".
     {"WeightEndsInItsDigitsAfterItsFullStop", "60.170", "0", Ending::height_not_a_number, true},
+    // A last read of one byte, the height's last digit: 170 cm, where a read
+    // of one byte taken for the end would leave 17 cm and the verdict obese.
+    {"HeightEndsInAOneByteRead", "60 17", "0", Ending::normal, true},
 };
 // clang-format on
 
 // The row as a file: its first read is a whole buffer, `first` with white
-// space after it, or before it where the weight goes on into the last read.
+// space after it, or before it where an answer goes on into the last read.
 inline std::string as_file(const ShortLastRead& row)
 {
     const std::string spaces(input_buffer_size - row.first.size(), ' ');
-    return (row.weight_across ? spaces + row.first : row.first + spaces) + row.last;
+    return (row.answer_across ? spaces + row.first : row.first + spaces) + row.last;
 }
 
 }  // namespace bmi::testing

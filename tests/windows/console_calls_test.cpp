@@ -7,15 +7,16 @@
 
 #include "console.hpp"
 #include "console_calls.hpp"
+#include "dialogue.hpp"
+#include "program_list.hpp"
 #include "texts.hpp"
-#include "texts_shift_jis.hpp"
-#include "texts_utf8.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,7 @@ int test_console_object = 0;
 const HANDLE test_console = &test_console_object;
 
 struct TestConsole {
-    std::wstring typed;                      // what each read returns
+    std::vector<std::wstring> typed;         // a line for each read, in turn
     bool read_fails = false;                 // a read fails instead
     bool write_fails = false;                // each write fails
     bool failed_write_returns_true = false;  // as if it had written nothing
@@ -47,8 +48,20 @@ WINBOOL WINAPI read_console(HANDLE /*handle*/, LPVOID units, DWORD size, LPDWORD
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    const DWORD taken = std::min<DWORD>(size, static_cast<DWORD>(console.typed.size()));
-    std::copy_n(console.typed.data(), taken, static_cast<wchar_t*>(units));
+    // A read past the lines typed would wait for ever at a real console;
+    // here it fails the test, which the program's read error then ends.
+    if (console.typed.empty()) {
+        ADD_FAILURE() << "read past the lines typed";
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::wstring& line = console.typed.front();
+    const DWORD taken = std::min<DWORD>(size, static_cast<DWORD>(line.size()));
+    std::copy_n(line.data(), taken, static_cast<wchar_t*>(units));
+    line.erase(0, taken);
+    if (line.empty()) {
+        console.typed.erase(console.typed.begin());
+    }
     *count = taken;
     return TRUE;
 }
@@ -140,12 +153,48 @@ TEST_F(TestConsoleCalls, AFailedWriteOrConversionIsAFailure)
 // the line's start only at a CR.
 TEST_F(TestConsoleCalls, EachTextReachesTheConsoleAsUtf16WithCrLf)
 {
-    for (const bmi::Texts* texts : {&bmi::texts::shift_jis, &bmi::texts::utf8}) {
+    for (const bmi::testing::ProgramEntry& program : bmi::testing::program_list) {
+        const bmi::Texts* texts = program.texts;
         for (const std::string_view text : {texts->banner, texts->rule, texts->weight_prompt, texts->normal,
                                             texts->read_failed, std::string_view{"\t1\v2\f3\r4\n"}}) {
             console.shown.clear();
             ASSERT_TRUE(bmi::write_text(test_console, text, texts->encoding));
             EXPECT_EQ(console.shown, as_shown(text, texts->encoding)) << static_cast<unsigned>(texts->encoding);
+        }
+    }
+}
+
+// What is typed reaches the dialogue through the console's own read, the
+// seam's, a line a read with its CR LF: the answers, characters outside ASCII
+// (full-width digits, no number), and Ctrl-Z then Enter, which ends the input
+// as at a Windows console.
+TEST_F(TestConsoleCalls, TheDialogueReadsWhatIsTypedAtTheConsole)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::wstring> typed;
+        bool verdict;  // the normal build's, else the weight's failure line
+    };
+    for (const bmi::testing::ProgramEntry& program : bmi::testing::program_list) {
+        const bmi::Texts* texts = program.texts;
+        for (const Row& row :
+             {Row{"answers on two lines", {L"60\r\n", L"170\r\n"}, true},
+              Row{"answers on one line", {L"60 170\r\n"}, true}, Row{"full-width digits", {L"\uFF16\uFF10\r\n"}, false},
+              Row{"Ctrl-Z then Enter", {L"\x1A\r\n"}, false}}) {
+            SCOPED_TRACE(row.name);
+            console = TestConsole{};
+            console.typed = row.typed;
+            const int status = bmi::run_dialogue_on_streams(*texts, test_console, test_console, test_console);
+            std::wstring expected = as_shown(texts->banner, texts->encoding) + as_shown(texts->rule, texts->encoding) +
+                                    as_shown(texts->weight_prompt, texts->encoding);
+            if (row.verdict) {
+                expected += as_shown(texts->height_prompt, texts->encoding) + as_shown(texts->normal, texts->encoding);
+            } else {
+                expected += as_shown(texts->weight_not_a_number, texts->encoding);
+            }
+            EXPECT_EQ(console.shown, expected);
+            EXPECT_EQ(status, row.verdict ? bmi::exit_success : bmi::exit_failure);
+            EXPECT_TRUE(console.typed.empty()) << "a line typed was not read";
         }
     }
 }
