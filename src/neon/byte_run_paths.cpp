@@ -3,7 +3,7 @@
 
 #include "byte_run_paths.hpp"
 #include "byte_runs.hpp"
-#include "byte_runs_portable.hpp"
+#include "portable_byte_run_path.hpp"
 #include "vector_runs.hpp"
 
 #include <array>
@@ -12,16 +12,10 @@ namespace bmi {
 
 namespace {
 
-std::string_view missing_nowhere()
-{
-    return {};
-}
-
 constexpr std::array paths{
     ByteRunPath{"neon", detail::vectors_a_step * 16, ByteRuns::spaces, ByteRuns::digits, ByteRuns::zeros,
                 missing_nowhere},
-    ByteRunPath{"portable", detail::words::step_bytes, PortableByteRuns::spaces, PortableByteRuns::digits,
-                PortableByteRuns::zeros, missing_nowhere},
+    portable_byte_run_path,
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A build without a vector path has only the portable one.
 
 #include "byte_run_paths.hpp"
-#include "byte_runs_portable.hpp"
+#include "portable_byte_run_path.hpp"
 
 #include <array>
 
@@ -9,14 +9,8 @@ namespace bmi {
 
 namespace {
 
-std::string_view missing_nowhere()
-{
-    return {};
-}
-
 constexpr std::array paths{
-    ByteRunPath{"portable", detail::words::step_bytes, PortableByteRuns::spaces, PortableByteRuns::digits,
-                PortableByteRuns::zeros, missing_nowhere},
+    portable_byte_run_path,
 };
 
 }  // namespace

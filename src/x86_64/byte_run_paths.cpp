@@ -1,7 +1,7 @@
 // The x86-64 build's paths: the three vector paths and the portable one.
 
 #include "byte_run_paths.hpp"
-#include "byte_runs_portable.hpp"
+#include "portable_byte_run_path.hpp"
 #include "vector_runs.hpp"
 #include "x86_64/processor_support.hpp"
 #include "x86_64/vector_paths.hpp"
@@ -18,11 +18,6 @@ std::string_view missing_here()
     return missing_for(path, read_processor_report());
 }
 
-std::string_view missing_nowhere()
-{
-    return {};
-}
-
 constexpr std::size_t vector_step(std::size_t vector_size)
 {
     return detail::vectors_a_step * vector_size;
@@ -35,8 +30,7 @@ constexpr std::array paths{
                 missing_here<X86Path::avx2>},
     ByteRunPath{"sse2", vector_step(16), Sse2ByteRuns::spaces, Sse2ByteRuns::digits, Sse2ByteRuns::zeros,
                 missing_nowhere},
-    ByteRunPath{"portable", detail::words::step_bytes, PortableByteRuns::spaces, PortableByteRuns::digits,
-                PortableByteRuns::zeros, missing_nowhere},
+    portable_byte_run_path,
 };
 
 }  // namespace
