@@ -24,6 +24,12 @@ struct ByteRunPath {
     std::string_view (*missing)();
 };
 
+// The `missing` of a path that every processor of the build's target has.
+constexpr std::string_view missing_nowhere()
+{
+    return {};
+}
+
 // Widest first; the portable path, which every build has, last.
 std::span<const ByteRunPath> byte_run_paths();
 

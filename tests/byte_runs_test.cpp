@@ -34,11 +34,6 @@ struct Path {
     std::string_view (*missing)();
 };
 
-std::string_view missing_nowhere()
-{
-    return {};
-}
-
 // ByteRuns takes its widest path only from the first long run on
 // (src/x86_64/byte_runs.cpp): a run this long is past its threshold.
 constexpr std::size_t past_the_first_long_run = 65536;
@@ -51,8 +46,8 @@ std::vector<Path> paths_under_test()
         paths.push_back({std::string(path.name), path.step, path.spaces, path.digits, path.zeros, path.missing});
         widest_step = std::max(widest_step, path.step);
     }
-    paths.push_back(
-        {"ByteRuns", widest_step, bmi::ByteRuns::spaces, bmi::ByteRuns::digits, bmi::ByteRuns::zeros, missing_nowhere});
+    paths.push_back({"ByteRuns", widest_step, bmi::ByteRuns::spaces, bmi::ByteRuns::digits, bmi::ByteRuns::zeros,
+                     bmi::missing_nowhere});
     return paths;
 }
 

@@ -5,7 +5,7 @@
 // start: until then every run is found with SSE2, which every x86-64
 // processor has, so a dialogue of a few short answers does not pay for the
 // question, and the start stays within its target (bench/README.md,
-// "Targets"). The choice is a byte in zeroed storage, which the loader has
+// "Targets"). The choice is held in zeroed storage, which the loader has
 // no work for, and each function calls the paths directly, which need no
 // relocation of their addresses at start either.
 
@@ -14,6 +14,7 @@
 #include "x86_64/vector_paths.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace bmi {
@@ -35,40 +36,27 @@ static_assert(widest_allowed != X86Path::sse2 || widest_allowed_name == "sse2",
 constexpr std::size_t long_run = 4096;
 
 // The path taken from the first long run on; none before it.
-enum class Taken : unsigned char { none_yet, sse2, avx2, avx512bw };
-Taken taken = Taken::none_yet;
-
-Taken taken_for(X86Path path)
-{
-    switch (path) {
-    case X86Path::avx512bw:
-        return Taken::avx512bw;
-    case X86Path::avx2:
-        return Taken::avx2;
-    case X86Path::sse2:
-        break;
-    }
-    return Taken::sse2;
-}
+std::optional<X86Path> taken;
 
 using Run = std::size_t(const unsigned char*, std::size_t);
 
 template <Run sse2, Run avx2, Run avx512bw>
 std::size_t widest_run(const unsigned char* bytes, std::size_t size)
 {
-    switch (taken) {
-    case Taken::avx512bw:
-        return avx512bw(bytes, size);
-    case Taken::avx2:
-        return avx2(bytes, size);
-    case Taken::sse2:
+    if (taken) {
+        switch (*taken) {
+        case X86Path::avx512bw:
+            return avx512bw(bytes, size);
+        case X86Path::avx2:
+            return avx2(bytes, size);
+        case X86Path::sse2:
+            break;
+        }
         return sse2(bytes, size);
-    case Taken::none_yet:
-        break;
     }
     const std::size_t run = sse2(bytes, size);
     if (run >= long_run) {
-        taken = taken_for(long_run_x86_path());
+        taken = long_run_x86_path();
     }
     return run;
 }
